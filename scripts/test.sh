@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds once, and runs every test through CTest in parallel.
+# QUILLFEN_SANITIZE=1 runs the same tests on an AddressSanitizer + UBSan build instead.
+# QUILLFEN_FUZZ_SECONDS sets how long each fuzz target runs (default 20; 0 skips fuzzing).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+jobs=$(nproc)
+fuzz_seconds=${QUILLFEN_FUZZ_SECONDS:-20}
+if [[ "${QUILLFEN_SANITIZE:-0}" == 1 ]]; then
+  dir=build-asan
+  bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=ON -DQUILLFEN_BENCH=OFF
+else
+  dir=build
+  bash scripts/build.sh "$dir"
+fi
+# Fuzz targets need clang's libFuzzer: a build of their own, run by CTest beside the rest.
+if [[ "$fuzz_seconds" != 0 ]]; then
+  CC=clang CXX=clang++ QUILLFEN_TARGETS=fuzz_all bash scripts/build.sh build-fuzz -DQUILLFEN_FUZZ=ON -DQUILLFEN_TESTS=OFF \
+    -DQUILLFEN_BENCH=OFF -DQUILLFEN_FUZZ_SECONDS="$fuzz_seconds"
+fi
+
+status=0
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 || status=$?
+if [[ "$fuzz_seconds" != 0 ]]; then
+  ctest --test-dir build-fuzz --output-on-failure -j "$jobs" --timeout 600 || status=$?
+fi
+exit $status

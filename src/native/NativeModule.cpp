@@ -1,0 +1,2 @@
+// Placeholder until the module's parts land.
+#include "native/api.h"

@@ -1,0 +1,144 @@
+/* The native module's C ABI: window and event loop, drawing, picture, font and audio decoding,
+ * audio output. The program loads the module by name at start-up and resolves every entry point
+ * listed in LIME_NATIVE_API into one table (lime::system::NativeApi); nothing else crosses.
+ *
+ * Conventions:
+ * - Pixels are 32-bit 0xAARRGGBB with straight (not premultiplied) alpha, rows top to bottom,
+ *   no padding between rows.
+ * - Every function is called on the main thread only. Callbacks are delivered on the main thread,
+ *   from inside lime_app_exec.
+ * - Handles are opaque; each *_create/_open/_decode has its matching *_destroy/_close/_free.
+ * - Returned strings stay valid until the next call of the same function on the same handle.
+ */
+#ifndef QUILLFEN_NATIVE_API_H
+#define QUILLFEN_NATIVE_API_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(_WIN32)
+#define LIME_EXPORT __declspec(dllexport)
+#else
+#define LIME_EXPORT __attribute__((visibility("default")))
+#endif
+
+typedef struct lime_window lime_window;
+typedef struct lime_texture lime_texture;
+typedef struct lime_font lime_font;
+typedef struct lime_audio lime_audio;
+
+/* What a window is made from. Booleans are 0 or 1. */
+typedef struct lime_window_config {
+    const char* title;
+    int width, height;
+    int fullscreen, resizable, borderless, hidden, maximized, minimized, always_on_top, allow_high_dpi;
+    int hardware;      /* 1: OpenGL rendering; 0: software rendering */
+    int vsync, depth, stencil;
+    int antialiasing;  /* 0 none; 2..3 multisampling; 4 or more high-quality multisampling */
+    int color_depth;   /* 32 asks for a 32-bit colour buffer; anything else leaves it to the platform */
+    int has_background;
+    uint32_t background; /* 0xRRGGBB when has_background; otherwise the stage is cleared transparent */
+} lime_window_config;
+
+enum lime_mouse_event_type { LIME_MOUSE_DOWN = 0, LIME_MOUSE_UP = 1, LIME_MOUSE_MOVE = 2 };
+
+enum lime_window_event_type {
+    LIME_WINDOW_ACTIVATE = 0,
+    LIME_WINDOW_DEACTIVATE = 1,
+    LIME_WINDOW_RESIZE = 2,      /* width, height: the new size in window coordinates */
+    LIME_WINDOW_CLOSE = 3,       /* a close request (window manager, Alt+F4): the program decides */
+    LIME_WINDOW_FULLSCREEN = 4,  /* width = 1 entering full screen, 0 leaving it */
+    LIME_WINDOW_MOUSE_LEAVE = 5
+};
+
+enum lime_cursor { LIME_CURSOR_ARROW = 0, LIME_CURSOR_POINTER = 1 };
+
+typedef struct lime_app_callbacks {
+    /* Once per frame, before render; delta_ms since the previous update. */
+    void (*update)(void* user, double delta_ms);
+    /* Once per frame, after update: the program draws and presents its windows here. */
+    void (*render)(void* user);
+    /* x, y in window coordinates; button 0 left, 1 middle, 2 right. */
+    void (*mouse)(void* user, lime_window* window, int type, double x, double y, int button);
+    void (*window_event)(void* user, lime_window* window, int type, int width, int height);
+    /* A voice started by lime_audio_play has finished its last pass. */
+    void (*sound_complete)(void* user, int channel);
+} lime_app_callbacks;
+
+typedef struct lime_font_metrics {
+    int ascender, descender, height, num_glyphs, underline_position, underline_thickness, units_per_em;
+} lime_font_metrics;
+
+/* A rasterised glyph: 8-bit coverage, `pitch` bytes per row. Valid until the next glyph call. */
+typedef struct lime_glyph {
+    int width, height, pitch;
+    int bearing_x, bearing_y; /* from the pen position on the baseline to the bitmap's top left */
+    double advance;           /* pen advance in pixels */
+    const unsigned char* coverage;
+} lime_glyph;
+
+/* X(return type, name, parameter list) for every entry point, in one list: the module defines
+ * them, the loader resolves them by these names. */
+#define LIME_NATIVE_API(X)                                                                              \
+    /* event loop and time */                                                                           \
+    X(int, lime_app_exec, (const lime_app_callbacks* callbacks, void* user, int frame_rate))            \
+    X(void, lime_app_quit, (int exit_code))                                                             \
+    X(void, lime_app_set_frame_rate, (int frame_rate))                                                   \
+    X(double, lime_time_ms, (void))                                                                     \
+    /* windows */                                                                                       \
+    X(lime_window*, lime_window_create, (const lime_window_config* config))                             \
+    X(void, lime_window_close, (lime_window* window))                                                   \
+    X(void, lime_window_set_title, (lime_window* window, const char* title))                            \
+    X(void, lime_window_get_size, (lime_window* window, int* width, int* height))                       \
+    X(double, lime_window_get_scale, (lime_window* window))                                             \
+    X(int, lime_window_get_fullscreen, (lime_window* window))                                           \
+    X(void, lime_window_set_fullscreen, (lime_window* window, int fullscreen))                          \
+    X(void, lime_window_set_cursor, (lime_window* window, int cursor))                                  \
+    X(const char*, lime_window_get_context_type, (lime_window* window)) /* "opengl" or "software" */    \
+    /* drawing: begin clears, draw composites, present shows the frame */                               \
+    X(lime_texture*, lime_texture_create, (lime_window* window, int width, int height, const uint32_t* pixels)) \
+    X(void, lime_texture_update, (lime_texture* texture, const uint32_t* pixels))                       \
+    X(void, lime_texture_destroy, (lime_texture* texture))                                              \
+    X(void, lime_render_begin, (lime_window* window, uint32_t argb))                                    \
+    /* matrix a b c d tx ty maps texture pixels (u, v) to window pixels (a*u + c*v + tx, b*u + d*v + ty) */ \
+    X(void, lime_render_draw, (lime_window* window, lime_texture* texture, const double* matrix, double alpha, int smoothing)) \
+    X(void, lime_render_present, (lime_window* window))                                                 \
+    /* reads back the last presented frame; 1 on success */                                             \
+    X(int, lime_render_read_pixels, (lime_window* window, int x, int y, int width, int height, uint32_t* out)) \
+    /* pictures: JPEG and PNG to pixels; 1 on success, *pixels freed with lime_image_free */            \
+    X(int, lime_image_decode, (const unsigned char* data, size_t size, int* width, int* height, uint32_t** pixels)) \
+    X(void, lime_image_free, (uint32_t* pixels))                                                        \
+    /* fonts through FreeType; NULL when the data is no font */                                         \
+    X(lime_font*, lime_font_open_file, (const char* path))                                              \
+    X(lime_font*, lime_font_open_memory, (const unsigned char* data, size_t size))                      \
+    X(void, lime_font_close, (lime_font* font))                                                         \
+    X(void, lime_font_get_metrics, (lime_font* font, lime_font_metrics* out))                           \
+    X(const char*, lime_font_get_family, (lime_font* font))                                             \
+    /* ascent and descent are positive pixels for the size; line_height the distance between baselines */ \
+    X(void, lime_font_get_line_metrics, (lime_font* font, int pixel_size, int* ascent, int* descent, int* line_height)) \
+    /* 1 when the glyph exists (an empty bitmap for a blank is fine), 0 when the font lacks it */    \
+    X(int, lime_font_render_glyph, (lime_font* font, uint32_t codepoint, int pixel_size, lime_glyph* out)) \
+    /* the file of a system font for the family (fontconfig's best match); length written, 0 none */ \
+    X(int, lime_font_find_fallback, (const char* family, char* out_path, int capacity))                 \
+    /* audio through SDL_mixer: WAV and OGG; NULL when the data does not decode */                     \
+    X(lime_audio*, lime_audio_decode, (const unsigned char* data, size_t size))                         \
+    X(void, lime_audio_free, (lime_audio* audio))                                                       \
+    X(double, lime_audio_duration_ms, (lime_audio* audio))                                              \
+    /* passes >= 1; gain 0..1; pan -1..1. A channel number >= 0, or -1 when nothing plays */           \
+    X(int, lime_audio_play, (lime_audio* audio, int passes, double gain, double pan))                   \
+    X(void, lime_audio_pause_all, (void))                                                               \
+    X(void, lime_audio_resume_all, (void))
+
+#define LIME_NATIVE_DECLARE(ret, name, params) LIME_EXPORT ret name params;
+LIME_NATIVE_API(LIME_NATIVE_DECLARE)
+#undef LIME_NATIVE_DECLARE
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QUILLFEN_NATIVE_API_H */

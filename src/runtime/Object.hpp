@@ -1,0 +1,109 @@
+// Object: the base of every object the program can reach by field name, and AnonObject, the
+// anonymous object with named fields (window attributes, decoded asset entries, JSON objects).
+// Classes expose members by name through a Members<T> table (see below); the default has none.
+#pragma once
+
+#include "runtime/Dynamic.hpp"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runtime {
+
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    virtual ~Object() = default;
+
+    // The full class name as registered ("openfl.display.Sprite"); anonymous objects give "Object".
+    virtual std::string className() const { return "Object"; }
+
+    virtual bool hasFieldByName(std::string_view name) const;
+    // A missing field reads as null.
+    virtual Dynamic getFieldByName(std::string_view name) const;
+    // Writing a field that a class does not have is ignored; anonymous objects create it.
+    virtual void setFieldByName(std::string_view name, const Dynamic& value);
+    virtual std::vector<std::string> listFieldNames() const;
+
+    virtual std::string toText() const;
+};
+
+// Fields keep the order in which they were first set; listFieldNames gives that order.
+class AnonObject final : public Object {
+public:
+    static std::shared_ptr<AnonObject> make() { return std::make_shared<AnonObject>(); }
+
+    bool hasFieldByName(std::string_view name) const override;
+    Dynamic getFieldByName(std::string_view name) const override;
+    void setFieldByName(std::string_view name, const Dynamic& value) override;
+    std::vector<std::string> listFieldNames() const override;
+    std::string toText() const override;
+
+    bool removeField(std::string_view name);
+    size_t fieldCount() const { return fields_.size(); }
+
+private:
+    std::vector<std::pair<std::string, Dynamic>> fields_;
+    std::map<std::string, size_t, std::less<>> index_;
+};
+
+// A class's by-name members: each member has a getter and, for fields, a setter. Methods are
+// exposed as getters that return a function value bound to the object.
+template <class T> class Members {
+public:
+    struct Member {
+        std::string name;
+        std::function<Dynamic(const T&)> get;
+        std::function<void(T&, const Dynamic&)> set; // empty for methods
+    };
+
+    Members& field(std::string name, std::function<Dynamic(const T&)> get,
+                   std::function<void(T&, const Dynamic&)> set) {
+        list_.push_back({std::move(name), std::move(get), std::move(set)});
+        return *this;
+    }
+    // A method taking the call's arguments; `fn` gets the object itself.
+    Members& method(std::string name, std::function<Dynamic(T&, const std::vector<Dynamic>&)> fn) {
+        auto get = [fn](const T& self) {
+            std::weak_ptr<T> weak =
+                std::static_pointer_cast<T>(const_cast<T&>(self).shared_from_this());
+            return Dynamic::function([weak, fn](const std::vector<Dynamic>& args) {
+                auto strong = weak.lock();
+                return strong ? fn(*strong, args) : Dynamic();
+            });
+        };
+        list_.push_back({std::move(name), get, {}});
+        return *this;
+    }
+
+    const Member* find(std::string_view name) const {
+        for (const Member& m : list_)
+            if (m.name == name) return &m;
+        return nullptr;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const Member& m : list_) out.push_back(m.name);
+        return out;
+    }
+
+private:
+    std::vector<Member> list_;
+};
+
+// Forwards the Object by-name interface of class T to a static Members<T> table returned by
+// T::members(). Use inside the class body: QUILLFEN_BY_NAME_MEMBERS(GameEvent)
+#define QUILLFEN_BY_NAME_MEMBERS(T)                                                                          \
+    bool hasFieldByName(std::string_view n) const override { return T::members().find(n) != nullptr; }      \
+    ::runtime::Dynamic getFieldByName(std::string_view n) const override {                                  \
+        auto* m = T::members().find(n);                                                                      \
+        return m ? m->get(*this) : ::runtime::Dynamic();                                                     \
+    }                                                                                                        \
+    void setFieldByName(std::string_view n, const ::runtime::Dynamic& v) override {                         \
+        auto* m = T::members().find(n);                                                                      \
+        if (m && m->set) m->set(*this, v);                                                                   \
+    }                                                                                                        \
+    std::vector<std::string> listFieldNames() const override { return T::members().names(); }
+
+} // namespace runtime

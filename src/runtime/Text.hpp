@@ -1,0 +1,24 @@
+// Text helpers shared by the text player and the game flow. Texts are byte strings (UTF-8 by
+// convention); a nullable text is std::optional<std::string>, std::nullopt standing for null.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace runtime {
+
+using NullableString = std::optional<std::string>;
+
+// Removes the bytes 9 to 13 and 32 from both ends; null stays null.
+std::string trimWhitespace(std::string_view text);
+NullableString trimWhitespace(const NullableString& text);
+
+// The pieces between the occurrences of sep, empty pieces included; a text without sep, the
+// empty text and null give exactly one piece (the text, or "" for null). An empty sep splits
+// into single bytes.
+std::vector<std::string> splitText(std::string_view text, std::string_view sep);
+std::vector<std::string> splitText(const NullableString& text, std::string_view sep);
+
+} // namespace runtime
