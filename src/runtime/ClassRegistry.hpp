@@ -13,6 +13,8 @@
 
 namespace runtime {
 
+class SerializedValueReader;
+
 struct ClassInfo {
     std::string name;                // full name, "openfl.display.Sprite"
     std::string baseName;            // full name of the base class, "" for none
@@ -20,6 +22,9 @@ struct ClassInfo {
     std::function<ObjectPtr(const std::vector<Dynamic>&)> create;
     // Makes an instance without running its constructor (value serialization's class forms).
     std::function<ObjectPtr()> createEmpty;
+    // The class's own reading routine for value serialization's custom data (`C`): reads the
+    // instance's data from the reader; empty when the class has none.
+    std::function<void(Object&, SerializedValueReader&)> readCustom;
     std::vector<std::string> staticNames;
     std::vector<std::string> memberNames;
 };
