@@ -1,2 +1,0 @@
-// Placeholder until the module's parts land.
-#include "native/api.h"
