@@ -76,8 +76,9 @@ typedef struct lime_font_metrics {
 /* A rasterised glyph: 8-bit coverage, `pitch` bytes per row. Valid until the next glyph call. */
 typedef struct lime_glyph {
     int width, height, pitch;
-    int bearing_x, bearing_y; /* from the pen position on the baseline to the bitmap's top left */
-    double advance;           /* pen advance in pixels */
+    int bearing_x, bearing_y; /* from the pen position on the baseline to the bitmap's top left;
+                                 bearing_y counts upward (the top row is bearing_y above the baseline) */
+    double advance;           /* pen advance in pixels, unrounded */
     const unsigned char* coverage;
 } lime_glyph;
 
@@ -122,7 +123,8 @@ typedef struct lime_glyph {
     X(void, lime_font_get_line_metrics, (lime_font* font, int pixel_size, int* ascent, int* descent, int* line_height)) \
     /* 1 when the glyph exists (an empty bitmap for a blank is fine), 0 when the font lacks it */    \
     X(int, lime_font_render_glyph, (lime_font* font, uint32_t codepoint, int pixel_size, lime_glyph* out)) \
-    /* the file of a system font for the family (fontconfig's best match); length written, 0 none */ \
+    /* the file of a system font for the family (fontconfig's best match); length written, 0 none or \
+       when the path and its NUL do not fit in capacity */                                              \
     X(int, lime_font_find_fallback, (const char* family, char* out_path, int capacity))                 \
     /* audio through SDL_mixer: WAV and OGG; NULL when the data does not decode */                     \
     X(lime_audio*, lime_audio_decode, (const unsigned char* data, size_t size))                         \

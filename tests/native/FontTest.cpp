@@ -1,0 +1,182 @@
+// Fonts through the real module: metrics, line metrics, glyphs for Latin and Japanese, damaged
+// data, and the fontconfig fallback.
+#include "NativeTestFiles.hpp"
+#include "support/RealNative.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using nativetest::Bytes;
+
+const char* const kMincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
+
+struct FontCloser {
+    void operator()(lime_font* font) const { testsupport::loadRealNative().lime_font_close(font); }
+};
+using FontPtr = std::unique_ptr<lime_font, FontCloser>;
+
+class FontTest : public ::testing::Test {
+protected:
+    const lime::system::NativeApi& api = testsupport::loadRealNative();
+    FontPtr font{api.lime_font_open_file(kMincho)};
+
+    void SetUp() override { ASSERT_NE(font, nullptr) << "fonts-ipafont-mincho must be installed"; }
+
+    lime_glyph glyph(uint32_t codepoint, int size) {
+        lime_glyph g{};
+        EXPECT_EQ(api.lime_font_render_glyph(font.get(), codepoint, size, &g), 1) << codepoint;
+        return g;
+    }
+    static Bytes coverage(const lime_glyph& g) {
+        return g.coverage ? Bytes(g.coverage, g.coverage + g.pitch * g.height) : Bytes{};
+    }
+};
+
+TEST_F(FontTest, MetricsAreTheFacesDesignUnits) {
+    lime_font_metrics m{};
+    api.lime_font_get_metrics(font.get(), &m);
+    EXPECT_EQ(m.units_per_em, 2048);
+    EXPECT_GT(m.ascender, m.units_per_em / 2);
+    EXPECT_LT(m.descender, 0);
+    EXPECT_GE(m.height, m.ascender - m.descender);
+    EXPECT_GT(m.num_glyphs, 10000);
+    EXPECT_LT(m.underline_position, 0);
+    EXPECT_GT(m.underline_thickness, 0);
+    EXPECT_STREQ(api.lime_font_get_family(font.get()), "IPAMincho");
+}
+
+TEST_F(FontTest, LineMetricsScaleWithThePixelSize) {
+    lime_font_metrics m{};
+    api.lime_font_get_metrics(font.get(), &m);
+    for (int size : {12, 20, 48}) {
+        int ascent = 0, descent = 0, lineHeight = 0;
+        api.lime_font_get_line_metrics(font.get(), size, &ascent, &descent, &lineHeight);
+        EXPECT_NEAR(ascent, m.ascender * size / double(m.units_per_em), 1.0) << size;
+        EXPECT_NEAR(descent, -m.descender * size / double(m.units_per_em), 1.0) << size;
+        EXPECT_GE(lineHeight, ascent + descent - 1) << size;
+    }
+}
+
+TEST_F(FontTest, LatinGlyphsSitOnTheBaseline) {
+    const lime_glyph a = glyph('A', 32);
+    EXPECT_GT(a.width, 10);
+    EXPECT_GE(a.bearing_y - a.height, 0); // bottom at or a little above the baseline
+    EXPECT_LE(a.bearing_y - a.height, 3);
+    EXPECT_GT(a.bearing_y, 16);
+    EXPECT_GT(a.advance, 15.0);
+    EXPECT_LT(a.advance, 32.0);
+    const Bytes cov = coverage(a);
+    EXPECT_EQ(*std::max_element(cov.begin(), cov.end()), 255);
+    EXPECT_EQ(*std::min_element(cov.begin(), cov.end()), 0);
+
+    const lime_glyph g = glyph('g', 32);
+    EXPECT_GE(g.height - g.bearing_y, 3); // reaches below the baseline
+}
+
+TEST_F(FontTest, JapaneseGlyphsAreFullWidth) {
+    for (uint32_t codepoint : {0x3042u /* hiragana a */, 0x6F22u /* kanji kan */}) {
+        const lime_glyph g = glyph(codepoint, 32);
+        EXPECT_NEAR(g.advance, 32.0, 0.5) << codepoint;
+        EXPECT_GT(g.width, 16) << codepoint;
+        EXPECT_GT(g.height, 16) << codepoint;
+        const Bytes cov = coverage(g);
+        EXPECT_GT(std::count_if(cov.begin(), cov.end(), [](unsigned char c) { return c > 128; }), 30);
+    }
+}
+
+TEST_F(FontTest, BlankAndMissingGlyphs) {
+    const lime_glyph space = glyph(' ', 20);
+    EXPECT_GT(space.advance, 3.0);
+    const Bytes cov = coverage(space);
+    EXPECT_TRUE(std::all_of(cov.begin(), cov.end(), [](unsigned char c) { return c == 0; }));
+
+    lime_glyph missing{};
+    EXPECT_EQ(api.lime_font_render_glyph(font.get(), 0x1F600, 20, &missing), 0);
+    EXPECT_EQ(api.lime_font_render_glyph(font.get(), 'A', 0, &missing), 0);
+}
+
+TEST_F(FontTest, SwitchingSizesGivesTheSameGlyphs) {
+    const Bytes small = coverage(glyph(0x3042, 16));
+    const lime_glyph large = glyph(0x3042, 40);
+    const lime_glyph again = glyph(0x3042, 16);
+    EXPECT_GT(large.width, again.width);
+    EXPECT_EQ(coverage(again), small);
+}
+
+TEST_F(FontTest, MemoryFontOutlivesTheCallersBuffer) {
+    Bytes data = nativetest::readFile(kMincho);
+    FontPtr fromMemory{api.lime_font_open_memory(data.data(), data.size())};
+    ASSERT_NE(fromMemory, nullptr);
+    std::fill(data.begin(), data.end(), 0);
+    data.clear();
+    data.shrink_to_fit();
+    lime_glyph g{};
+    ASSERT_EQ(api.lime_font_render_glyph(fromMemory.get(), 0x6F22, 24, &g), 1);
+    EXPECT_EQ(coverage(g), coverage(glyph(0x6F22, 24)));
+    EXPECT_STREQ(api.lime_font_get_family(fromMemory.get()), "IPAMincho");
+}
+
+TEST(FontDamage, DataThatIsNoFontOpensNothing) {
+    const auto& api = testsupport::loadRealNative();
+    const Bytes font = nativetest::readFile(kMincho);
+    ASSERT_FALSE(font.empty());
+    const struct {
+        const char* name;
+        Bytes data;
+    } cases[] = {
+        {"empty", {}},
+        {"noise", nativetest::noise(4096, 7)},
+        {"header only", nativetest::truncated(font, 12)},
+        {"table directory only", nativetest::truncated(font, 300)},
+        {"png bytes", nativetest::readFile(nativetest::fixture("rgba_4x3.png"))},
+    };
+    for (const auto& c : cases) {
+        lime_font* opened = api.lime_font_open_memory(c.data.data(), c.data.size());
+        EXPECT_EQ(opened, nullptr) << c.name;
+        api.lime_font_close(opened);
+    }
+    EXPECT_EQ(api.lime_font_open_file("/nonexistent/font.ttf"), nullptr);
+    EXPECT_EQ(api.lime_font_open_file(nullptr), nullptr);
+}
+
+TEST(FontDamage, TruncatedOrScrambledFontNeverCrashesGlyphs) {
+    const auto& api = testsupport::loadRealNative();
+    const Bytes font = nativetest::readFile(kMincho);
+    for (const Bytes& data : {nativetest::truncated(font, font.size() / 2), nativetest::scrambled(font, 3)}) {
+        FontPtr damaged{api.lime_font_open_memory(data.data(), data.size())};
+        if (!damaged) continue; // refusing it is fine too
+        lime_glyph g{};
+        for (uint32_t codepoint : {0x41u, 0x3042u, 0x6F22u, 0x9F8Du})
+            api.lime_font_render_glyph(damaged.get(), codepoint, 24, &g);
+    }
+}
+
+TEST(FontFallback, FindsAnExistingSystemFontFile) {
+    const auto& api = testsupport::loadRealNative();
+    for (const char* family : {"serif", "IPAMincho", "No Such Family Anywhere", ""}) {
+        char path[1024] = {};
+        const int length = api.lime_font_find_fallback(family, path, sizeof path);
+        ASSERT_GT(length, 0) << family;
+        EXPECT_EQ(length, static_cast<int>(std::string(path).size()));
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+    char path[1024] = {};
+    ASSERT_GT(api.lime_font_find_fallback("IPAMincho", path, sizeof path), 0);
+    FontPtr found{api.lime_font_open_file(path)};
+    ASSERT_NE(found, nullptr) << path;
+    EXPECT_STREQ(api.lime_font_get_family(found.get()), "IPAMincho") << path;
+}
+
+TEST(FontFallback, APathThatDoesNotFitIsNotCut) {
+    const auto& api = testsupport::loadRealNative();
+    char path[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(api.lime_font_find_fallback("serif", path, sizeof path), 0);
+    EXPECT_EQ(api.lime_font_find_fallback("serif", nullptr, 0), 0);
+}
+
+} // namespace
