@@ -22,8 +22,6 @@ LIME_EXPORT void lime_render_begin(lime_window*, uint32_t) {}
 LIME_EXPORT void lime_render_draw(lime_window*, lime_texture*, const double*, double, int) {}
 LIME_EXPORT void lime_render_present(lime_window*) {}
 LIME_EXPORT int lime_render_read_pixels(lime_window*, int, int, int, int, uint32_t*) { return 0; }
-LIME_EXPORT int lime_image_decode(const unsigned char*, size_t, int*, int*, uint32_t**) { return 0; }
-LIME_EXPORT void lime_image_free(uint32_t*) {}
 LIME_EXPORT lime_audio* lime_audio_decode(const unsigned char*, size_t) { return nullptr; }
 LIME_EXPORT void lime_audio_free(lime_audio*) {}
 LIME_EXPORT double lime_audio_duration_ms(lime_audio*) { return 0; }
