@@ -7,11 +7,13 @@
 //   "Invalid char " + byte code + " at position " + p   (the text ending early: code 0, p = length)
 //   "Invalid number at position " + start + ": " + run  (run: the bytes of - + . e E and digits from
 //                                                          start; invalid by JSON's number grammar,
-//                                                          so "-", "01", "1.", ".5", "1e", "+1")
-//   "Unclosed string"
+//                                                          so "-", "01", "1.", "1e", "1e+", "1-2")
+//   "Unclosed string"                     (also a text ending inside an escape)
 //   "Invalid escape sequence \" + c + " at position " + p   (p: position of c; also \u without
 //                                                            four hexadecimal digits, c = "u")
-//   "Nesting too deep at position " + p   (more than kMaxDepth open arrays and objects)
+//   "Nesting too deep at position " + p   (the bracket that would open more than kMaxDepth)
+// A value is read when it starts with - or a digit, so "+1" and ".5" fail as "Invalid char".
+// Numbers: "1.0" and "1e2" are integral and give Int; "-0" gives Int 0; "1e400" gives infinity.
 // Raw control bytes (below 32) inside strings are refused as "Invalid char"; other bytes pass
 // unchanged (no UTF-8 check). A lone UTF-16 surrogate in a \u escape decodes to U+FFFD.
 #pragma once
@@ -39,6 +41,8 @@ private:
     Dynamic readNumber();
     std::string readString();
     void readEscape(std::string& out);
+    void readUnicodeEscape(std::string& out);
+    int hex4(size_t at) const;
     void readLiteral(std::string_view word);
     void skipBlanks();
     int peek() const;

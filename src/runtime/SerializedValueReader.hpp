@@ -13,6 +13,8 @@
 // - nesting deeper than kMaxDepth values fails with "Nesting too deep at position " + p;
 // - a `u` run below 1 fails with "Invalid null run length"; null runs adding more than
 //   kMaxRunNulls nulls in one reading fail with "Too many nulls in runs at position " + p;
+// - `R` strings adding up to more than kMaxStringRefBytes bytes in one reading (each `R` copies
+//   its string) fail with "Too many string bytes in references at position " + p;
 // - keys (`o`, `b`, `c`) are taken in text form only from strings, integers, floats and Booleans;
 //   null and containers fail with "Invalid object key";
 // - names of classes and enumerations use the same text form (null gives "null"); a container
@@ -45,6 +47,7 @@ public:
     static constexpr size_t kMaxDepth = 512;
     static constexpr size_t kMaxRunNulls = size_t(1) << 20;
     static constexpr size_t kMaxThrownText = size_t(1) << 20;
+    static constexpr size_t kMaxStringRefBytes = size_t(1) << 26;
 
     // Finds classes and enumerations by name; an empty function, or nullptr, means none.
     struct Resolver {
@@ -74,7 +77,7 @@ private:
     };
 
     Dynamic readValue();
-    Dynamic readTagged(uint8_t tag, size_t tagPos);
+    Dynamic readTagged(int tag, size_t tagPos);
     Dynamic readString();
     Dynamic readStringRef();
     Dynamic readReference();
@@ -94,6 +97,9 @@ private:
     Dynamic readClass();
     Dynamic readEnum();
     void readFields(Object& target);
+    void appendNullRun(std::vector<Dynamic>& items);
+    ObjectPtr createEmpty(const ClassInfo& cls);
+    Dynamic makeEnumValue(const EnumInfo& e, size_t index, std::vector<Dynamic> args);
     std::vector<Dynamic> readEnumArgs();
     std::string readKey();
     std::string readName();
@@ -103,12 +109,14 @@ private:
     void complete(size_t ref);
     int32_t readInt();
     double readFloat();
-    int peek() const;
+    int peek() const; // the byte at the read position, -1 past the end
+    size_t remaining() const;
 
     std::string_view text_;
-    size_t pos_ = 0;
+    size_t pos_ = 0; // may pass the end (dates, `j`): reads there see the end
     size_t depth_ = 0;
     size_t runNulls_ = 0;
+    size_t stringRefBytes_ = 0;
     std::vector<std::string> strings_;
     std::vector<Reference> refs_;
     Resolver resolver_;

@@ -4,8 +4,8 @@
 // u for runs of two or more nulls, anonymous objects with their fields in their own order. It
 // never writes references, so a value that contains itself cannot be written: it throws
 // "Cannot write a self-containing value"; other objects (class instances, lists, maps, ...) throw
-// "Cannot write value of class " + class name; nesting deeper than kMaxDepth throws
-// "Nesting too deep".
+// "Cannot write value of class " + class name, functions "Cannot write a function"; nesting
+// deeper than kMaxDepth throws "Nesting too deep".
 #pragma once
 
 #include "runtime/Dynamic.hpp"

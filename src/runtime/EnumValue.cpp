@@ -1,0 +1,7 @@
+#include "runtime/EnumValue.hpp"
+
+namespace runtime {
+
+std::string EnumValue::className() const { return enumInfo->name; }
+
+} // namespace runtime

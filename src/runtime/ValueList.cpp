@@ -1,0 +1,7 @@
+#include "runtime/ValueList.hpp"
+
+namespace runtime {
+
+std::string ValueList::className() const { return "List"; }
+
+} // namespace runtime
