@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lime/app/Event.hpp"
+#include "lime/utils/AssetLibrary.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace lime::utils {
-
-class AssetLibrary;
 
 class Preloader {
 public:
@@ -34,6 +33,11 @@ public:
 
 private:
     struct State;
+    AssetLibrary::LoadCallbacks callbacksFor(size_t index);
+    void libraryLoaded(size_t index);
+    void reportProgress();
+    void finish();
+
     std::unique_ptr<State> state_;
     bool complete_ = false;
 };

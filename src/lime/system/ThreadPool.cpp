@@ -1,0 +1,84 @@
+#include "lime/system/ThreadPool.hpp"
+
+#include "lime/app/Application.hpp"
+
+namespace lime::system {
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+ThreadPool& ThreadPool::shared() {
+    static ThreadPool pool;
+    return pool;
+}
+
+bool ThreadPool::deferring() {
+    app::Application* app = app::Application::current();
+    if (!app || !app->window) return false;
+    if (listening_ != app || listenToken_.expired()) {
+        listening_ = app;
+        listenToken_ = app->onUpdate.add([this](double) { update(); });
+    }
+    return true;
+}
+
+void ThreadPool::queue(Work work, Completion completion) {
+    if (!deferring()) {
+        work();
+        completion();
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(Job{std::move(work), std::move(completion)});
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    wake_.notify_one();
+}
+
+void ThreadPool::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || next_ < jobs_.size(); });
+        if (stopping_) return;
+        Work work = std::move(jobs_[next_].work);
+        lock.unlock();
+        work();
+        lock.lock();
+        jobs_[next_].done = true;
+        ++next_;
+        if (next_ == jobs_.size()) idle_.notify_all();
+    }
+}
+
+void ThreadPool::update() {
+    for (;;) {
+        Completion completion;
+        {
+            std::lock_guard lock(mutex_);
+            if (jobs_.empty() || !jobs_.front().done) return;
+            completion = std::move(jobs_.front().completion);
+            jobs_.pop_front();
+            --next_;
+        }
+        completion();
+    }
+}
+
+void ThreadPool::waitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return next_ == jobs_.size(); });
+}
+
+size_t ThreadPool::pending() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
+
+} // namespace lime::system
