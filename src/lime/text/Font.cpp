@@ -1,0 +1,71 @@
+#include "lime/text/Font.hpp"
+
+#include "lime/system/NativeApi.hpp"
+
+namespace lime::text {
+
+namespace detail {
+runtime::Dynamic nullableToDynamic(const runtime::NullableString& text) {
+    return text ? runtime::Dynamic(*text) : runtime::Dynamic();
+}
+runtime::NullableString dynamicToNullable(const runtime::Dynamic& value) {
+    if (value.isNull()) return std::nullopt;
+    return value.toText();
+}
+} // namespace detail
+
+namespace {
+std::string fileNamePart(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+} // namespace
+
+void Font::HandleCloser::operator()(lime_font* font) const {
+    if (font && lime::system::nativeInstalled()) lime::system::native().lime_font_close(font);
+}
+
+Font::Font(runtime::NullableString name) : Font(Preset{}, std::move(name)) {}
+
+Font::Font(Preset preset, runtime::NullableString name)
+    : name_(std::move(preset.name)), fontPath_(std::move(preset.fontPath)) {
+    if (name) name_ = std::move(name);
+    if (fontPath_) openFile(*fontPath_);
+}
+
+Font::~Font() { glyphCaches_.clear(); }
+
+void Font::openFile(const std::string& path) {
+    fontPathWithoutDirectory_ = fileNamePart(path);
+    if (!lime::system::nativeInstalled()) return;
+    const auto& api = lime::system::native();
+    handle_.reset(api.lime_font_open_file(path.c_str()));
+    if (!handle_) return;
+    if (!name_ || name_->empty()) {
+        const char* family = api.lime_font_get_family(handle_.get());
+        name_ = family ? std::string(family) : std::string();
+    }
+    api.lime_font_get_metrics(handle_.get(), &metrics_);
+}
+
+std::shared_ptr<Font> Font::fromFile(const std::string& path) {
+    auto font = std::make_shared<Font>(Preset{std::nullopt, path}, std::nullopt);
+    return font->handle() ? font : nullptr;
+}
+
+GlyphCache& Font::glyphs(int pixelSize) const {
+    auto& slot = glyphCaches_[pixelSize];
+    if (!slot) slot = std::make_unique<GlyphCache>(handle_.get(), pixelSize);
+    return *slot;
+}
+
+const runtime::Members<Font>& Font::members() {
+    static const runtime::Members<Font> table = [] {
+        runtime::Members<Font> t;
+        describeMembers(t);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace lime::text

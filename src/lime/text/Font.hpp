@@ -1,0 +1,96 @@
+// lime.text.Font: a font of the media layer: its family name, the file it was read from, the
+// native handle (owned; closed with the font) and its metrics in font units (0 until read).
+// Glyph caches per pixel size hang off the font and share its handle. Main thread only.
+//
+// Construction: a given name replaces `name`; when `__fontPath` is set, the file is opened
+// through the native module with the path as it is (relative paths from the working folder),
+// `__fontPathWithoutDirectory` becomes its file name part, and with a handle the metrics are read
+// and an empty `name` takes the file's family name. A file that does not open is no error.
+#pragma once
+
+#include "lime/text/GlyphCache.hpp"
+#include "runtime/Object.hpp"
+#include "runtime/Text.hpp"
+
+#include <map>
+#include <memory>
+
+namespace lime::text {
+
+class Font : public runtime::Object {
+public:
+    // Fields that a subclass sets before the constructor's rules run (the font asset classes).
+    struct Preset {
+        runtime::NullableString name;
+        runtime::NullableString fontPath;
+    };
+
+    explicit Font(runtime::NullableString name = std::nullopt);
+    Font(Preset preset, runtime::NullableString name);
+    ~Font() override;
+    std::string className() const override { return "lime.text.Font"; }
+    QUILLFEN_BY_NAME_MEMBERS(Font)
+    static const runtime::Members<Font>& members();
+
+    // A font read from the file; nullptr when it does not open.
+    static std::shared_ptr<Font> fromFile(const std::string& path);
+
+    const runtime::NullableString& name() const { return name_; }
+    void setName(runtime::NullableString name) { name_ = std::move(name); }
+    const runtime::NullableString& fontPath() const { return fontPath_; }
+    const runtime::NullableString& fontPathWithoutDirectory() const { return fontPathWithoutDirectory_; }
+    lime_font* handle() const { return handle_.get(); }
+
+    int ascender() const { return metrics_.ascender; }
+    int descender() const { return metrics_.descender; }
+    int height() const { return metrics_.height; }
+    int numGlyphs() const { return metrics_.num_glyphs; }
+    int underlinePosition() const { return metrics_.underline_position; }
+    int underlineThickness() const { return metrics_.underline_thickness; }
+    int unitsPerEm() const { return metrics_.units_per_em; }
+
+    // The glyphs at a pixel size, made on first use; needs a handle.
+    GlyphCache& glyphs(int pixelSize) const;
+
+    // Fills a class's by-name table with the members above (subclasses add their own).
+    template <class T> static void describeMembers(runtime::Members<T>& table);
+
+private:
+    struct HandleCloser {
+        void operator()(lime_font* font) const;
+    };
+    void openFile(const std::string& path);
+
+    runtime::NullableString name_;
+    runtime::NullableString fontPath_;
+    runtime::NullableString fontPathWithoutDirectory_;
+    std::unique_ptr<lime_font, HandleCloser> handle_;
+    lime_font_metrics metrics_{};
+    mutable std::map<int, std::unique_ptr<GlyphCache>> glyphCaches_; // destroyed before handle_
+};
+
+namespace detail {
+runtime::Dynamic nullableToDynamic(const runtime::NullableString& text);
+runtime::NullableString dynamicToNullable(const runtime::Dynamic& value);
+} // namespace detail
+
+template <class T> void Font::describeMembers(runtime::Members<T>& table) {
+    using runtime::Dynamic;
+    auto metric = [&table](const char* name, int (Font::*get)() const) {
+        table.field(name, [get](const T& f) { return Dynamic(static_cast<int32_t>((f.*get)())); }, {});
+    };
+    table.field("name", [](const T& f) { return detail::nullableToDynamic(f.name()); },
+                [](T& f, const Dynamic& v) { f.setName(detail::dynamicToNullable(v)); });
+    table.field("__fontPath", [](const T& f) { return detail::nullableToDynamic(f.fontPath()); }, {});
+    table.field("__fontPathWithoutDirectory",
+                [](const T& f) { return detail::nullableToDynamic(f.fontPathWithoutDirectory()); }, {});
+    metric("ascender", &Font::ascender);
+    metric("descender", &Font::descender);
+    metric("height", &Font::height);
+    metric("numGlyphs", &Font::numGlyphs);
+    metric("underlinePosition", &Font::underlinePosition);
+    metric("underlineThickness", &Font::underlineThickness);
+    metric("unitsPerEm", &Font::unitsPerEm);
+}
+
+} // namespace lime::text

@@ -1,0 +1,56 @@
+#include "openfl/text/Font.hpp"
+
+#include "runtime/Error.hpp"
+#include "runtime/StringKeyMap.hpp"
+
+namespace openfl::text {
+
+namespace {
+struct Registry {
+    std::vector<std::shared_ptr<Font>> list;
+    runtime::StringKeyMap<std::shared_ptr<Font>> byName;
+};
+Registry& registry() {
+    static Registry fonts;
+    return fonts;
+}
+} // namespace
+
+void Font::registerFont(const runtime::ClassInfo* fontClass) {
+    if (!fontClass) return;
+    auto font = std::dynamic_pointer_cast<Font>(runtime::instantiateClass(fontClass, {}));
+    if (!font) runtime::throwError("Invalid Cast");
+    registerFont(std::move(font));
+}
+
+void Font::registerFont(std::shared_ptr<Font> font) {
+    if (!font) return;
+    Registry& fonts = registry();
+    if (font->name()) fonts.byName.set(*font->name(), font);
+    fonts.list.push_back(std::move(font));
+}
+
+const std::vector<std::shared_ptr<Font>>& Font::enumerateFonts() { return registry().list; }
+
+std::shared_ptr<Font> Font::registeredByName(std::string_view name) {
+    const auto* found = registry().byName.get(name);
+    return found ? *found : nullptr;
+}
+
+void Font::resetRegisteredFonts() {
+    registry().list.clear();
+    registry().byName.clear();
+}
+
+const runtime::Members<Font>& Font::members() {
+    static const runtime::Members<Font> table = [] {
+        runtime::Members<Font> t;
+        describeMembers(t);
+        t.field("fontName", [](const Font& f) { return lime::text::detail::nullableToDynamic(f.fontName()); },
+                [](Font& f, const runtime::Dynamic& v) { f.setName(lime::text::detail::dynamicToNullable(v)); });
+        return t;
+    }();
+    return table;
+}
+
+} // namespace openfl::text
