@@ -11,12 +11,13 @@ namespace openfl::display {
 double DisplayObject::width() const { return getBounds(parent_).width; }
 double DisplayObject::height() const { return getBounds(parent_).height; }
 
+// Scales so that the unrotated content (children included) takes the size.
 void DisplayObject::setWidth(double w) {
-    geom::Rectangle own = contentBounds();
+    geom::Rectangle own = getBounds(this);
     if (own.width > 0) scaleX_ = w / own.width;
 }
 void DisplayObject::setHeight(double h) {
-    geom::Rectangle own = contentBounds();
+    geom::Rectangle own = getBounds(this);
     if (own.height > 0) scaleY_ = h / own.height;
 }
 
@@ -64,10 +65,20 @@ geom::Rectangle DisplayObject::getBounds(const DisplayObject* space) const {
 bool DisplayObject::hitsContent(double localX, double localY) const { return contentBounds().contains(localX, localY); }
 
 DisplayObject* DisplayObject::hitTestPoint(double stageX, double stageY) {
+    double px = stageX, py = stageY;
+    if (parent_) parent_->worldTransform().inverted().apply(stageX, stageY, px, py);
+    return hitTestInParent(px, py);
+}
+
+DisplayObject* DisplayObject::hitTestInParent(double parentX, double parentY) {
     if (!visible_) return nullptr;
     double lx, ly;
-    worldTransform().inverted().apply(stageX, stageY, lx, ly);
-    return hitsContent(lx, ly) ? this : nullptr;
+    localTransform().inverted().apply(parentX, parentY, lx, ly);
+    return hitTestLocal(lx, ly);
+}
+
+DisplayObject* DisplayObject::hitTestLocal(double localX, double localY) {
+    return hitsContent(localX, localY) ? this : nullptr;
 }
 
 void DisplayObject::render(RenderSession&, const geom::Matrix&, double) {}

@@ -59,9 +59,12 @@ public:
     // This object's own content (a bitmap's pixels, a field's box) in its own coordinates;
     // containers add their children in getBounds.
     virtual geom::Rectangle contentBounds() const { return {}; }
-    // The object under the stage point (x, y) that takes the mouse, or nullptr. Invisible objects
-    // and their children take no hits.
-    virtual DisplayObject* hitTestPoint(double stageX, double stageY);
+    // The topmost object under the stage point (x, y): this object or one of its descendants, or
+    // nullptr. Invisible objects and their children take no hits. The caller maps the result
+    // to the object that takes the mouse (the nearest interactive one).
+    DisplayObject* hitTestPoint(double stageX, double stageY);
+    // The same for a point in the parent's coordinates.
+    DisplayObject* hitTestInParent(double parentX, double parentY);
     // Draws this object's own content; containers then draw their children in order.
     virtual void render(RenderSession& session, const geom::Matrix& world, double alpha);
 
@@ -74,7 +77,9 @@ public:
     void setParentLinks(DisplayObjectContainer* parent, Stage* stage);
 
 protected:
-    // Whether the stage point lies on this object's own content (not its children).
+    // The hit for a point in this object's own coordinates (containers try their children).
+    virtual DisplayObject* hitTestLocal(double localX, double localY);
+    // Whether the point (own coordinates) lies on this object's own content (not its children).
     virtual bool hitsContent(double localX, double localY) const;
     // Propagates a stage change to children (containers override).
     virtual void setStageRecursive(Stage* stage);

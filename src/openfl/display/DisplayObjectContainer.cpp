@@ -1,10 +1,15 @@
 #include "openfl/display/DisplayObjectContainer.hpp"
 
+#include "runtime/Error.hpp"
+
 #include <algorithm>
 
 namespace openfl::display {
 
 namespace {
+constexpr const char* kErrorChildCycle =
+    "Error #2150: An object cannot be added as a child to one of it's children (or children's children, etc.).";
+
 void dispatchSimple(DisplayObject& target, const char* type, bool bubbles) {
     events::Event e(type, bubbles, false);
     target.dispatchEvent(e);
@@ -22,8 +27,16 @@ DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
     return addChildAt(std::move(child), numChildren());
 }
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (auto& c : children_)
+        if (c->parent() == this) c->setParentLinks(nullptr, nullptr);
+}
+
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
-    if (!child || child.get() == this) return child;
+    if (!child) return child;
+    if (auto* asContainer = dynamic_cast<const DisplayObjectContainer*>(child.get());
+        asContainer && asContainer->contains(this))
+        runtime::throwError(kErrorChildCycle);
     if (DisplayObjectContainer* old = child->parent()) {
         old->removeChild(child.get());
         index = std::min(index, numChildren());
@@ -75,14 +88,13 @@ bool DisplayObjectContainer::contains(const DisplayObject* child) const {
     return false;
 }
 
-DisplayObject* DisplayObjectContainer::hitTestPoint(double stageX, double stageY) {
-    if (!visible()) return nullptr;
+DisplayObject* DisplayObjectContainer::hitTestLocal(double localX, double localY) {
     // Topmost child first; a child's hit is reported as this container when children are
     // not mouse-enabled.
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
-        if (DisplayObject* hit = (*it)->hitTestPoint(stageX, stageY)) return mouseChildren_ ? hit : this;
+        if (DisplayObject* hit = (*it)->hitTestInParent(localX, localY)) return mouseChildren_ ? hit : this;
     }
-    return DisplayObject::hitTestPoint(stageX, stageY);
+    return DisplayObject::hitTestLocal(localX, localY);
 }
 
 void DisplayObjectContainer::render(RenderSession& session, const geom::Matrix& world, double alpha) {

@@ -10,10 +10,14 @@ namespace openfl::display {
 
 class DisplayObjectContainer : public InteractiveObject {
 public:
+    DisplayObjectContainer() = default;
+    // Children that outlive the container lose their links to it.
+    ~DisplayObjectContainer() override;
     std::string className() const override { return "openfl.display.DisplayObjectContainer"; }
 
     // Puts the child on top, taking it first from any parent it has; dispatches "added" and,
-    // when this container is on a stage, "addedToStage" on the child. Returns the child.
+    // when this container is on a stage, "addedToStage" on the child and its descendants.
+    // Returns the child. Adding this container or one of its ancestors throws.
     DisplayObjectPtr addChild(DisplayObjectPtr child);
     DisplayObjectPtr addChildAt(DisplayObjectPtr child, int index);
     DisplayObjectPtr removeChild(const DisplayObject* child);
@@ -28,11 +32,11 @@ public:
     bool mouseChildren() const { return mouseChildren_; }
     void setMouseChildren(bool v) { mouseChildren_ = v; }
 
-    DisplayObject* hitTestPoint(double stageX, double stageY) override;
     void render(RenderSession& session, const geom::Matrix& world, double alpha) override;
     geom::Rectangle childrenBounds(const DisplayObject* space) const;
 
 protected:
+    DisplayObject* hitTestLocal(double localX, double localY) override;
     void setStageRecursive(Stage* stage) override;
 
 private:

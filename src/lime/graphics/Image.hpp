@@ -1,0 +1,59 @@
+// lime.graphics.Image: a decoded picture, width × height pixels of 0xAARRGGBB with straight
+// alpha, rows top to bottom. Shared by the bitmaps that show it and by the asset cache; the
+// textures made from it are keyed by the image and re-uploaded when version() changes, which
+// every pixel write bumps. An image may hold no pixel data (a picture that did not decode):
+// then width and height are 0. Mutation on the main thread only; an image that no one changes
+// may be read from any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace lime::graphics {
+
+class Image {
+public:
+    // An image without pixel data.
+    Image() = default;
+    // width × height pixels of one colour; a size of 0 or less gives an image without pixel data.
+    Image(int width, int height, uint32_t fill);
+    // Takes the pixels; their count must be width × height.
+    Image(int width, int height, std::vector<uint32_t> pixels);
+    // A copy has the same pixels and its own identity (its own textures).
+    Image(const Image& other);
+    Image& operator=(const Image& other);
+
+    // Decodes JPEG or PNG bytes through the native module. Never null: bytes that do not decode
+    // give an image without pixel data.
+    static std::shared_ptr<Image> fromBytes(const unsigned char* data, size_t size);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool hasPixels() const { return !pixels_.empty(); }
+    const std::vector<uint32_t>& pixels() const { return pixels_; }
+    uint64_t version() const { return version_; }
+
+    // Reads outside the picture give 0; writes outside it do nothing.
+    uint32_t getPixel32(int x, int y) const;
+    void setPixel32(int x, int y, uint32_t argb);
+    // Fills the part of the rectangle that lies inside the picture.
+    void fillRect(int x, int y, int width, int height, uint32_t argb);
+
+    // Lives exactly as long as this image: caches keep a weak_ptr to tell a live image from a
+    // new one that happens to reuse the address.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
+private:
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+    uint64_t version_ = 1;
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
+};
+
+using ImagePtr = std::shared_ptr<Image>;
+
+} // namespace lime::graphics

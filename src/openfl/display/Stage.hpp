@@ -1,0 +1,108 @@
+// openfl.display.Stage: the root of one window's display list. It holds the root clip
+// (openfl::Lib::current()) as its first child from its creation, lays itself out for the
+// window, turns the window's frames into "enterFrame" and one drawing of the display list, and
+// its mouse input into pointer events along the display path.
+//
+// Layout: W × H are the window's size times its scale factor, truncated. Without a fixed size
+// (0 × 0) the stage is W × H, unscaled. With one, the stage keeps it and is scaled uniformly by
+// s = min(W / fixed width, H / fixed height), centred (offsets rounded half up). A fixed size
+// with a side of 0 or less counts as none. "resize" is dispatched when the stage's size changes.
+//
+// Made with std::make_shared. Main thread only. The native module must outlive the stage.
+#pragma once
+
+#include "openfl/display/DisplayObjectContainer.hpp"
+#include "openfl/display/MovieClip.hpp"
+#include "native/api.h"
+
+#include <exception>
+#include <memory>
+
+namespace lime::ui {
+class Window;
+}
+
+namespace openfl::display {
+
+class RenderSession;
+
+class Stage : public DisplayObjectContainer {
+public:
+    // windowWidth × windowHeight in window coordinates; color 0xRRGGBB (the top byte is ignored);
+    // transparent: cleared with alpha 0 instead of the colour. nativeWindow may be null (nothing
+    // is drawn then, and the scale factor is 1).
+    Stage(lime_window* nativeWindow, int windowWidth, int windowHeight, uint32_t color, bool transparent,
+          int fixedWidth = 0, int fixedHeight = 0);
+    ~Stage() override;
+    std::string className() const override { return "openfl.display.Stage"; }
+
+    // The most recently made stage that still exists, or null.
+    static Stage* current();
+    std::shared_ptr<Stage> shared() { return std::static_pointer_cast<Stage>(shared_from_this()); }
+
+    // The media-layer window, set by whoever made the stage for it; may be null.
+    lime::ui::Window* window() const { return window_; }
+    void setWindow(lime::ui::Window* window) { window_ = window; }
+    // The window drawn into: the media-layer window's handle when one is set.
+    lime_window* nativeWindow() const;
+
+    const MovieClipPtr& rootClip() const { return root_; }
+
+    int stageWidth() const { return stageWidth_; }
+    int stageHeight() const { return stageHeight_; }
+    uint32_t color() const { return color_; }
+    void setColor(uint32_t rgb) { color_ = rgb & 0xFFFFFF; }
+    bool transparent() const { return transparent_; }
+    void setTransparent(bool on) { transparent_ = on; }
+    // The layout: stage point p shows at drawable pixel p × scale + offset.
+    double layoutScale() const { return scale_; }
+    double layoutOffsetX() const { return offsetX_; }
+    double layoutOffsetY() const { return offsetY_; }
+
+    // --- driven by the window ---
+    // The window's new size (window coordinates) and scale factor.
+    void __resize(int windowWidth, int windowHeight, double scaleFactor);
+    // One frame: "enterFrame" to every object on this stage that listens, then __render.
+    void __onFrame();
+    // Draws the display list once and presents it.
+    void __render();
+    // type: LIME_MOUSE_DOWN, LIME_MOUSE_UP or LIME_MOUSE_MOVE; the point in window coordinates.
+    void __onMouse(int type, double windowX, double windowY);
+    // The pointer left the window.
+    void __onMouseLeave();
+    // Drops the textures; call before the native window closes.
+    void __onWindowClosed();
+    // Dispatches "uncaughtError" (bubbling, cancelable, carrying the error's value) on the root
+    // clip's LoaderInfo.uncaughtErrorEvents, then throws the error again unless a listener
+    // prevented the default action. A null error does nothing.
+    void __handleError(std::exception_ptr error);
+
+private:
+    void layout(int width, int height);
+    InteractiveObject* mouseTarget(double stageX, double stageY);
+    void updateHover(InteractiveObject* target, double stageX, double stageY);
+    void sendMouse(const char* type, InteractiveObject* target, double stageX, double stageY, bool bubbles,
+                   InteractiveObject* related = nullptr);
+    void updateCursor(InteractiveObject* target);
+    uint32_t clearColor() const;
+
+    lime_window* nativeWindow_;
+    lime::ui::Window* window_ = nullptr;
+    MovieClipPtr root_;
+    std::unique_ptr<RenderSession> session_;
+    int fixedWidth_, fixedHeight_;
+    int stageWidth_ = 0, stageHeight_ = 0;
+    double windowScale_ = 1;
+    double scale_ = 1, offsetX_ = 0, offsetY_ = 0;
+    uint32_t color_;
+    bool transparent_;
+    // Pointer state: the object under the pointer and the one pressed, while they live.
+    std::weak_ptr<runtime::Object> hover_;
+    std::weak_ptr<runtime::Object> pressed_;
+    bool buttonDown_ = false;
+    bool handCursor_ = false;
+};
+
+using StagePtr = std::shared_ptr<Stage>;
+
+} // namespace openfl::display
