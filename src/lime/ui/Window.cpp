@@ -41,6 +41,7 @@ double Window::scale() const { return handle_ ? native().lime_window_get_scale(h
 
 void Window::close() {
     if (!handle_) return;
+    onClosing();
     native().lime_window_close(handle_);
     handle_ = nullptr;
     // Last: this may destroy the window or end the process.

@@ -41,6 +41,7 @@ public:
 
     // Closes the native window and leaves the application (which may end the process).
     void close();
+    bool closed() const { return handle_ == nullptr; }
 
     // The display layer's stage shown in this window; not owned here.
     openfl::display::Stage* stage = nullptr;
@@ -55,6 +56,10 @@ public:
     virtual void onDeactivate() {}
     // A close request from the platform (window manager, Alt+F4): closes the window.
     virtual void onCloseRequest() { close(); }
+
+protected:
+    // Runs in close(), while the native window is still open.
+    virtual void onClosing() {}
 
 private:
     app::Application& application_;

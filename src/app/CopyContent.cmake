@@ -1,0 +1,11 @@
+# Lays the shipped content into the game output folder: the repository's assets/ folder (when
+# there is one) and the game font from the Debian font package.
+# Usage: cmake -DSOURCE_DIR=<repo> -DOUTPUT_DIR=<game folder> -DFONT=<font file> -P CopyContent.cmake
+if(EXISTS "${SOURCE_DIR}/assets")
+  file(COPY "${SOURCE_DIR}/assets/" DESTINATION "${OUTPUT_DIR}/assets")
+endif()
+if(NOT EXISTS "${FONT}")
+  message(FATAL_ERROR "The game font ${FONT} is missing: install fonts-ipafont-mincho (scripts/setup.sh).")
+endif()
+file(MAKE_DIRECTORY "${OUTPUT_DIR}/assets/font")
+file(COPY_FILE "${FONT}" "${OUTPUT_DIR}/assets/font/Hannari.otf" ONLY_IF_DIFFERENT)

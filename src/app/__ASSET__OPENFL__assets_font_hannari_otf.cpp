@@ -1,0 +1,19 @@
+#include "app/__ASSET__OPENFL__assets_font_hannari_otf.hpp"
+
+#include "app/GameFont.hpp"
+
+__ASSET__OPENFL__assets_font_hannari_otf::__ASSET__OPENFL__assets_font_hannari_otf()
+    : openfl::text::Font(Preset{GameFont::name, GameFont::path}, std::nullopt) {}
+
+__ASSET__OPENFL__assets_font_hannari_otf::__ASSET__OPENFL__assets_font_hannari_otf(Empty)
+    : openfl::text::Font(Preset{}, std::nullopt) {}
+
+runtime::ClassInfo __ASSET__OPENFL__assets_font_hannari_otf::classInfo() {
+    using Self = __ASSET__OPENFL__assets_font_hannari_otf;
+    runtime::ClassInfo info;
+    info.name = "__ASSET__OPENFL__assets_font_hannari_otf";
+    info.baseName = "openfl.text.Font";
+    info.create = [](const std::vector<runtime::Dynamic>&) -> runtime::ObjectPtr { return std::make_shared<Self>(); };
+    info.createEmpty = []() -> runtime::ObjectPtr { return std::make_shared<Self>(Empty{}); };
+    return info;
+}

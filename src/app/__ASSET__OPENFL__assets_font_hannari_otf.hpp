@@ -1,0 +1,17 @@
+// The game font "HannariMincho" (assets/font/Hannari.otf) as a display-layer font. Made by
+// ManifestResources.init through the class registry; the file is opened relative to the working
+// folder.
+#pragma once
+
+#include "openfl/text/Font.hpp"
+
+class __ASSET__OPENFL__assets_font_hannari_otf : public openfl::text::Font {
+public:
+    __ASSET__OPENFL__assets_font_hannari_otf();
+    // An instance with no field preset and no file opened (the registry's constructor-less form).
+    struct Empty {};
+    explicit __ASSET__OPENFL__assets_font_hannari_otf(Empty);
+    std::string className() const override { return "__ASSET__OPENFL__assets_font_hannari_otf"; }
+
+    static runtime::ClassInfo classInfo();
+};

@@ -1,0 +1,17 @@
+// The game font "HannariMincho" (assets/font/Hannari.otf) as a media-layer font, made by the
+// asset library for the manifest's font entry. The file is opened relative to the working folder.
+#pragma once
+
+#include "lime/text/Font.hpp"
+#include "runtime/ClassRegistry.hpp"
+
+class __ASSET__assets_font_hannari_otf : public lime::text::Font {
+public:
+    __ASSET__assets_font_hannari_otf();
+    // An instance with no field preset and no file opened (the registry's constructor-less form).
+    struct Empty {};
+    explicit __ASSET__assets_font_hannari_otf(Empty);
+    std::string className() const override { return "__ASSET__assets_font_hannari_otf"; }
+
+    static runtime::ClassInfo classInfo();
+};

@@ -1,0 +1,98 @@
+// The process entry: connects the standard streams, then, inside one error guard, registers
+// every class, loads the native module and runs ApplicationMain.main. An error that reaches the
+// guard is shown in the "Error" box and the process ends with -1.
+#include "app/AppClasses.hpp"
+#include "app/ApplicationMain.hpp"
+#include "lime/LimeClasses.hpp"
+#include "lime/system/NativeLibrary.hpp"
+#include "openfl/OpenflClasses.hpp"
+#include "runtime/Error.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+// Ask switchable-graphics drivers for the high-performance GPU.
+extern "C" {
+__declspec(dllexport) DWORD NvOptimusEnablement = 1;
+__declspec(dllexport) int AmdPowerXpressRequestHighPerformance = 1;
+}
+#else
+#include <SDL_messagebox.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+bool streamConnected(FILE* stream) {
+    const int fd = _fileno(stream);
+    return fd >= 0 && _get_osfhandle(fd) >= 0;
+}
+
+// Looked up by name: the program must start on systems where these are missing.
+void attachParentConsole() {
+    HMODULE kernel = GetModuleHandleA("kernel32");
+    if (!kernel) return;
+    using AttachConsoleFn = BOOL(WINAPI*)(DWORD);
+    using GetConsoleWindowFn = HWND(WINAPI*)();
+    auto attach = reinterpret_cast<AttachConsoleFn>(GetProcAddress(kernel, "AttachConsole"));
+    auto consoleWindow = reinterpret_cast<GetConsoleWindowFn>(GetProcAddress(kernel, "GetConsoleWindow"));
+    if (!attach || !consoleWindow || !attach(ATTACH_PARENT_PROCESS) || !consoleWindow()) return;
+    FILE* reopened = nullptr;
+    if (!streamConnected(stdout)) freopen_s(&reopened, "CONOUT$", "w", stdout);
+    if (!streamConnected(stderr)) freopen_s(&reopened, "CONOUT$", "w", stderr);
+    if (!streamConnected(stdin)) freopen_s(&reopened, "CONIN$", "r", stdin);
+}
+
+void showErrorBox(const std::string& text) {
+    if (MessageBoxA(nullptr, text.c_str(), "Error", MB_OK) == 0) std::fprintf(stderr, "Error: %s\n", text.c_str());
+}
+#else
+void attachParentConsole() {}
+
+// Where no box can be shown (no display), the text goes to standard error instead.
+void showErrorBox(const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "Error: %s\n", text.c_str());
+}
+#endif
+
+void setUpStreams() {
+    attachParentConsole();
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+}
+
+int run() {
+    try {
+        lime::registerClasses();
+        openfl::registerClasses();
+        registerAppClasses();
+        lime::system::NativeLibrary::load("lime");
+        ApplicationMain::main();
+        return 0;
+    } catch (const std::exception& e) {
+        showErrorBox(runtime::errorText(e));
+    } catch (...) {
+        showErrorBox("Unknown error");
+    }
+    return -1;
+}
+
+} // namespace
+
+#ifdef _WIN32
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    setUpStreams();
+    return run();
+}
+#else
+int main() {
+    setUpStreams();
+    return run();
+}
+#endif

@@ -1,0 +1,33 @@
+#include "lime/LimeClasses.hpp"
+
+#include "runtime/ClassRegistry.hpp"
+
+#include <vector>
+
+namespace lime {
+
+namespace {
+// A class that is reached by name only for its name and base.
+runtime::ClassInfo named(const char* name, const char* base) {
+    runtime::ClassInfo info;
+    info.name = name;
+    info.baseName = base;
+    return info;
+}
+
+std::vector<runtime::ClassInfo> limeClasses() {
+    return {
+        named("lime.app.Module", ""),
+        named("lime.app.Application", "lime.app.Module"),
+        named("lime.system.NativeLibrary", ""),
+        named("lime.system.System", ""),
+        named("lime.ui.Window", ""),
+    };
+}
+} // namespace
+
+void registerClasses() {
+    for (runtime::ClassInfo& info : limeClasses()) runtime::ClassRegistry::instance().add(std::move(info));
+}
+
+} // namespace lime

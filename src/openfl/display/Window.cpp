@@ -1,0 +1,40 @@
+#include "openfl/display/Window.hpp"
+
+#include "openfl/events/FullScreenEvent.hpp"
+
+namespace openfl::display {
+
+Window::Window(lime::app::Application& application, lime_window* handle, std::string title,
+               std::optional<uint32_t> background)
+    : lime::ui::Window(application, handle, std::move(title)),
+      stage_(std::make_shared<Stage>(handle, width(), height(), background.value_or(0), !background.has_value())) {
+    stage_->setWindow(this);
+    stage = stage_.get();
+}
+
+Window::~Window() {
+    if (!closed()) stage_->__onWindowClosed();
+    releaseStage();
+}
+
+void Window::onRender() { stage_->__onFrame(); }
+
+void Window::onMouse(int type, double x, double y, int) { stage_->__onMouse(type, x, y); }
+
+void Window::onMouseLeave() { stage_->__onMouseLeave(); }
+
+void Window::onResize(int width, int height) { stage_->__resize(width, height, scale()); }
+
+void Window::onFullscreen(bool fullscreen) {
+    events::FullScreenEvent event(events::FullScreenEvent::FULL_SCREEN, false, false, fullscreen, true);
+    stage_->dispatchEvent(event);
+}
+
+void Window::onClosing() { stage_->__onWindowClosed(); }
+
+void Window::releaseStage() {
+    while (stage_->numChildren() > 0) stage_->removeChildAt(stage_->numChildren() - 1);
+    stage_->setWindow(nullptr);
+}
+
+} // namespace openfl::display
