@@ -18,7 +18,11 @@ using events::Event;
 using events::MouseEvent;
 
 namespace {
-Stage* currentStage = nullptr;
+// Live stages in the order they were made; the last one is current.
+std::vector<Stage*>& liveStages() {
+    static std::vector<Stage*> stages;
+    return stages;
+}
 
 // The object and its ancestors below the stage, innermost first.
 std::vector<InteractiveObject*> pathBelowStage(InteractiveObject* target, const Stage* stage) {
@@ -64,14 +68,12 @@ Stage::Stage(lime_window* nativeWindow, int windowWidth, int windowHeight, uint3
     setStageRecursive(this);
     root_->setLoaderInfo(std::make_shared<LoaderInfo>());
     addChild(root_);
-    currentStage = this;
+    liveStages().push_back(this);
 }
 
-Stage::~Stage() {
-    if (currentStage == this) currentStage = nullptr;
-}
+Stage::~Stage() { std::erase(liveStages(), this); }
 
-Stage* Stage::current() { return currentStage; }
+Stage* Stage::current() { return liveStages().empty() ? nullptr : liveStages().back(); }
 
 lime_window* Stage::nativeWindow() const { return window_ ? window_->handle() : nativeWindow_; }
 
