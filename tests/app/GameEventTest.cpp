@@ -76,6 +76,7 @@ std::vector<ScriptCase> scriptCases() {
         {"third blank typed as an empty line", std::string("A\n\n\n\nB"), {{"A", 1, 1}, {"B", 2, 2}}, false},
         {"LF lines run together", std::string("AB\nCD\nE"), {{"ABCDE", 3, 5}}, false},
         {"exactly 20 code points", repeat(KANA, 20), {{repeat(KANA, 20), 1, 20}}, false},
+        {"exactly 20 then a line", repeat(KANA, 20) + "\nB", {{repeat(KANA, 20) + "B", 2, 21}}, false},
         {"21 code points cut once", repeat(KANA, 21), {{repeat(KANA, 21), 2, 21}}, false},
         {"45 code points cut twice", repeat(KANA, 45), {{repeat(KANA, 45), 3, 45}}, false},
         {"CR LF line of 20 visible characters", A20 + "\r\nX", {{A20 + "\rX", 3, 22}}, false},
@@ -99,6 +100,8 @@ std::vector<ScriptCase> scriptCases() {
         {"end mark in the rest of a cut line", A20 + "[end]\nB", {{A20, 1, 20}}, true},
     };
 }
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class ScriptPages : public PlayerFixture, public ::testing::WithParamInterface<ScriptCase> {};
 
