@@ -1,0 +1,67 @@
+// Textures and drawing: the texture and render entry points, on the window's canvas.
+#include "native/Guard.hpp"
+#include "native/Texture.hpp"
+#include "native/Window.hpp"
+
+#include <climits>
+#include <vector>
+
+using namespace native;
+
+namespace {
+
+bool upload(SDL_Texture* texture, int width, int height, const uint32_t* pixels) {
+    if (pixels) return SDL_UpdateTexture(texture, nullptr, pixels, width * 4) == 0;
+    const std::vector<uint32_t> transparent(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    return SDL_UpdateTexture(texture, nullptr, transparent.data(), width * 4) == 0;
+}
+
+std::unique_ptr<lime_texture> makeTexture(lime_window* window, int width, int height, const uint32_t* pixels) {
+    if (!window || width <= 0 || height <= 0 || width > INT_MAX / 4) return nullptr;
+    TexturePtr texture(SDL_CreateTexture(window->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height));
+    if (!texture || SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND) != 0 ||
+        !upload(texture.get(), width, height, pixels))
+        return nullptr;
+    auto made = std::make_unique<lime_texture>(window, std::move(texture), width, height);
+    window->adopt(made.get());
+    return made;
+}
+
+} // namespace
+
+extern "C" {
+
+LIME_EXPORT lime_texture* lime_texture_create(lime_window* window, int width, int height, const uint32_t* pixels) {
+    return guarded<lime_texture*>(nullptr, [&] { return makeTexture(window, width, height, pixels).release(); });
+}
+
+LIME_EXPORT void lime_texture_update(lime_texture* texture, const uint32_t* pixels) {
+    if (texture && texture->texture && pixels) upload(texture->texture.get(), texture->width, texture->height, pixels);
+}
+
+LIME_EXPORT void lime_texture_destroy(lime_texture* texture) {
+    std::unique_ptr<lime_texture> owned(texture);
+    if (owned && owned->owner) owned->owner->forget(owned.get());
+}
+
+LIME_EXPORT void lime_render_begin(lime_window* window, uint32_t argb) {
+    guarded([&] {
+        if (window) window->canvas().begin(argb);
+    });
+}
+
+LIME_EXPORT void lime_render_draw(lime_window* window, lime_texture* texture, const double* matrix, double alpha,
+                                  int smoothing) {
+    if (window && texture && texture->owner == window)
+        window->canvas().draw(texture->texture.get(), texture->width, texture->height, matrix, alpha, smoothing != 0);
+}
+
+LIME_EXPORT void lime_render_present(lime_window* window) {
+    if (window) window->canvas().present();
+}
+
+LIME_EXPORT int lime_render_read_pixels(lime_window* window, int x, int y, int width, int height, uint32_t* out) {
+    return window && window->canvas().read(x, y, width, height, out) ? 1 : 0;
+}
+
+} // extern "C"

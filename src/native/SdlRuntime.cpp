@@ -1,0 +1,36 @@
+#include "native/SdlRuntime.hpp"
+
+#include "native/Immortal.hpp"
+#include "native/api.h"
+
+namespace native {
+
+SdlRuntime& SdlRuntime::instance() {
+    static Immortal<SdlRuntime> runtime;
+    return runtime.get();
+}
+
+bool SdlRuntime::videoReady() {
+    if (!tried_) {
+        tried_ = true;
+        // Closing the last window is a close request like any other: the program decides.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        events_ = video_ || SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    }
+    return video_;
+}
+
+bool SdlRuntime::eventsReady() {
+    videoReady();
+    return events_;
+}
+
+SDL_Cursor* SdlRuntime::cursor(int which) {
+    if (!videoReady()) return nullptr;
+    SDL_Cursor*& slot = which == LIME_CURSOR_POINTER ? hand_ : arrow_;
+    if (!slot) slot = SDL_CreateSystemCursor(which == LIME_CURSOR_POINTER ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    return slot;
+}
+
+} // namespace native

@@ -1,0 +1,24 @@
+// A picture uploaded to a window's renderer (struct lime_texture of the C ABI): ARGB8888 with
+// straight alpha, blended "over". When its window closes first, the texture is left empty and
+// every call on it does nothing.
+#pragma once
+
+#include "native/SdlHandles.hpp"
+#include "native/api.h"
+
+struct lime_texture final {
+    lime_texture(lime_window* owner, native::TexturePtr texture, int width, int height)
+        : owner(owner), texture(std::move(texture)), width(width), height(height) {}
+    lime_texture(const lime_texture&) = delete;
+    lime_texture& operator=(const lime_texture&) = delete;
+
+    // Called by the closing window: the renderer that made the texture is going away.
+    void detach() {
+        texture.reset();
+        owner = nullptr;
+    }
+
+    lime_window* owner;
+    native::TexturePtr texture;
+    const int width, height;
+};
