@@ -1,0 +1,122 @@
+// Sound through the real module on SDL's dummy audio driver: WAV decoding, damaged data, voices
+// on channels, completion reports from inside the event loop, and channel reuse.
+#include "NativeTestFiles.hpp"
+#include "support/RealNative.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+using nativetest::Bytes;
+
+struct AudioFree {
+    void operator()(lime_audio* audio) const { testsupport::loadRealNative().lime_audio_free(audio); }
+};
+using AudioPtr = std::unique_ptr<lime_audio, AudioFree>;
+
+class AudioTest : public ::testing::Test {
+protected:
+    const lime::system::NativeApi& api = testsupport::loadRealNative();
+    const Bytes wav = nativetest::readFile(nativetest::fixture("square_100ms.wav"));
+    AudioPtr sound{api.lime_audio_decode(wav.data(), wav.size())};
+
+    void SetUp() override { ASSERT_NE(sound, nullptr); }
+
+    // Runs the loop until every channel in `awaited` has been reported (or a generous frame
+    // limit passes); returns the awaited channels' reports in order. Earlier tests in the same
+    // process may leave reports of their own, which are skipped.
+    std::vector<int> completions(const std::set<int>& awaited) {
+        struct State {
+            const lime::system::NativeApi* api;
+            std::set<int> pending;
+            std::vector<int> seen;
+            int frames;
+        } state{&api, awaited, {}, 0};
+        lime_app_callbacks callbacks{};
+        callbacks.update = [](void* user, double) {
+            auto& s = *static_cast<State*>(user);
+            if (++s.frames > 20000 || s.pending.empty()) s.api->lime_app_quit(0);
+        };
+        callbacks.sound_complete = [](void* user, int channel) {
+            auto& s = *static_cast<State*>(user);
+            if (s.pending.erase(channel)) s.seen.push_back(channel);
+        };
+        api.lime_app_exec(&callbacks, &state, 1000);
+        return state.seen;
+    }
+};
+
+TEST_F(AudioTest, WavDecodesWithItsDuration) {
+    EXPECT_NEAR(api.lime_audio_duration_ms(sound.get()), 100.0, 1.0);
+    EXPECT_EQ(api.lime_audio_duration_ms(nullptr), 0.0);
+}
+
+TEST_F(AudioTest, DamagedOrForeignDataDoesNotDecode) {
+    Bytes header = nativetest::truncated(wav, 12);
+    const struct {
+        const char* name;
+        Bytes data;
+    } cases[] = {
+        {"empty", {}},
+        {"noise", nativetest::noise(4096, 5)},
+        {"riff header only", header},
+        {"cut inside the format chunk", nativetest::truncated(wav, 30)},
+        {"cut inside the samples", nativetest::truncated(wav, wav.size() / 2)},
+        {"ogg signature then noise", [] {
+             Bytes b = nativetest::noise(512, 9);
+             std::copy_n("OggS", 4, b.begin());
+             return b;
+         }()},
+        {"png", nativetest::readFile(nativetest::fixture("rgba_4x3.png"))},
+    };
+    for (const auto& c : cases) {
+        AudioPtr decoded{api.lime_audio_decode(c.data.data(), c.data.size())};
+        EXPECT_EQ(decoded, nullptr) << c.name;
+    }
+    EXPECT_EQ(api.lime_audio_decode(nullptr, 100), nullptr);
+    for (unsigned seed = 1; seed <= 16; ++seed) AudioPtr scrambled{api.lime_audio_decode(nativetest::scrambled(wav, seed).data(), wav.size())};
+}
+
+TEST_F(AudioTest, FinishedVoicesAreReportedOnTheirChannels) {
+    const int once = api.lime_audio_play(sound.get(), 1, 1.0, 0.0);
+    const int twice = api.lime_audio_play(sound.get(), 2, 0.5, -1.0);
+    ASSERT_GE(once, 0);
+    ASSERT_GE(twice, 0);
+    EXPECT_NE(once, twice);
+    const std::vector<int> reported = completions({once, twice});
+    EXPECT_EQ(reported.size(), 2u);
+}
+
+// A channel whose end has not been reported yet is never handed out again: 64 voices fill the
+// mixer, and freeing their sound stops and reports them all.
+TEST_F(AudioTest, ChannelsAreReusedOnlyAfterTheirCompletionIsReported) {
+    std::set<int> channels;
+    for (int i = 0; i < 64; ++i) {
+        const int channel = api.lime_audio_play(sound.get(), 1000000, 0.0, 0.0);
+        ASSERT_GE(channel, 0) << i;
+        channels.insert(channel);
+    }
+    EXPECT_EQ(channels.size(), 64u);
+    EXPECT_EQ(api.lime_audio_play(sound.get(), 1, 1.0, 0.0), -1);
+    sound.reset(); // stops every voice; their ends are reported from the loop
+    AudioPtr again{api.lime_audio_decode(wav.data(), wav.size())};
+    EXPECT_EQ(api.lime_audio_play(again.get(), 1, 1.0, 0.0), -1) << "a channel was handed out before its report";
+    EXPECT_EQ(completions(channels).size(), 64u);
+    EXPECT_GE(api.lime_audio_play(again.get(), 1, 1.0, 0.0), 0);
+}
+
+TEST_F(AudioTest, PausedOutputStillStartsVoicesAndResumes) {
+    api.lime_audio_pause_all();
+    const int channel = api.lime_audio_play(sound.get(), 1, 1.0, 0.5);
+    EXPECT_GE(channel, 0);
+    api.lime_audio_resume_all();
+    EXPECT_EQ(completions({channel}), std::vector<int>{channel});
+    EXPECT_EQ(api.lime_audio_play(nullptr, 1, 1.0, 0.0), -1);
+}
+
+} // namespace
