@@ -56,15 +56,24 @@ void SerializedValueWriter::serialize(const Dynamic& value) {
     switch (value.kind()) {
     case Dynamic::Kind::Null: out_ += 'n'; return;
     case Dynamic::Kind::Bool: out_ += value.asBool() ? 't' : 'f'; return;
-    case Dynamic::Kind::Int:
-        out_ += value.asInt() == 0 ? "z" : "i" + std::to_string(value.asInt());
-        return;
+    case Dynamic::Kind::Int: return writeInt(value.asInt());
     case Dynamic::Kind::Float: return writeFloat(value.asFloat());
     case Dynamic::Kind::String: return writeString(value.asString());
     case Dynamic::Kind::Array: return writeArray(*value.asArray());
     case Dynamic::Kind::Object: return writeObject(*value.asObject());
     case Dynamic::Kind::Function: fail("Cannot write a function");
     }
+}
+
+void SerializedValueWriter::writeTagged(char tag, size_t n) {
+    out_ += tag;
+    out_ += std::to_string(n);
+}
+
+void SerializedValueWriter::writeInt(int32_t i) {
+    if (i == 0) return void(out_ += 'z');
+    out_ += 'i';
+    out_ += std::to_string(i);
 }
 
 void SerializedValueWriter::writeFloat(double f) {
@@ -79,11 +88,13 @@ void SerializedValueWriter::writeFloat(double f) {
 void SerializedValueWriter::writeString(const std::string& s) {
     auto [it, added] = strings_.emplace(s, strings_.size());
     if (!added) {
-        out_ += 'R' + std::to_string(it->second);
+        writeTagged('R', it->second);
         return;
     }
     std::string encoded = urlEncode(s);
-    out_ += 'y' + std::to_string(encoded.size()) + ':' + encoded;
+    writeTagged('y', encoded.size());
+    out_ += ':';
+    out_ += encoded;
 }
 
 void SerializedValueWriter::writeArray(const Array& a) {
@@ -92,7 +103,7 @@ void SerializedValueWriter::writeArray(const Array& a) {
     size_t nulls = 0;
     auto flushNulls = [&] {
         if (nulls == 1) out_ += 'n';
-        if (nulls > 1) out_ += 'u' + std::to_string(nulls);
+        if (nulls > 1) writeTagged('u', nulls);
         nulls = 0;
     };
     for (const Dynamic& item : a.items) {

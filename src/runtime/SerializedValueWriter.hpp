@@ -11,6 +11,7 @@
 #include "runtime/Dynamic.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     const std::string& text() const { return out_; }
 
 private:
+    void writeTagged(char tag, size_t n); // a tag and a decimal count or index
+    void writeInt(int32_t i);
     void writeFloat(double f);
     void writeString(const std::string& s);
     void writeArray(const Array& a);
