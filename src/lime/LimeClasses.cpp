@@ -1,5 +1,9 @@
 #include "lime/LimeClasses.hpp"
 
+#include "lime/media/AudioBuffer.hpp"
+#include "lime/utils/AssetLibrary.hpp"
+#include "lime/utils/Bytes.hpp"
+#include "lime/text/Font.hpp"
 #include "runtime/ClassRegistry.hpp"
 
 #include <vector>
@@ -22,6 +26,15 @@ std::vector<runtime::ClassInfo> limeClasses() {
         named("lime.system.NativeLibrary", ""),
         named("lime.system.System", ""),
         named("lime.ui.Window", ""),
+        named("lime.system.ThreadPool", ""),
+        runtime::classInfoOf<media::AudioBuffer>("lime.media.AudioBuffer", ""),
+        runtime::classInfoOf<utils::AssetLibrary>("lime.utils.AssetLibrary", ""),
+        named("lime.utils.AssetManifest", ""),
+        named("lime.utils.Assets", ""),
+        runtime::classInfoOf<utils::Bytes>("lime.utils.Bytes", ""),
+        named("lime.utils.Log", ""),
+        named("lime.utils.Preloader", ""),
+        runtime::classInfoOf<text::Font>("lime.text.Font", ""),
     };
 }
 } // namespace

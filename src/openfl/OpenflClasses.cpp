@@ -8,6 +8,8 @@
 #include "openfl/events/ProgressEvent.hpp"
 #include "openfl/events/TimerEvent.hpp"
 #include "openfl/events/UncaughtErrorEvent.hpp"
+#include "openfl/media/Sound.hpp"
+#include "openfl/media/SoundTransform.hpp"
 #include "openfl/text/Font.hpp"
 #include "runtime/ClassRegistry.hpp"
 
@@ -76,6 +78,12 @@ std::vector<runtime::ClassInfo> openflClasses() {
         eventClass<events::ProgressEvent>("openfl.events.ProgressEvent", "openfl.events.Event", false),
         eventClass<events::UncaughtErrorEvent>("openfl.events.UncaughtErrorEvent", "openfl.events.Event", true, true),
         eventClass<events::TimerEvent>("openfl.events.TimerEvent", "openfl.events.Event", false),
+        runtime::classInfoOf<media::Sound>("openfl.media.Sound", "openfl.events.EventDispatcher"),
+        named("openfl.media.SoundChannel", "openfl.events.EventDispatcher"),
+        named("openfl.media.SoundMixer", ""),
+        runtime::classInfoOf<media::SoundTransform>("openfl.media.SoundTransform", ""),
+        named("openfl.utils.AssetCache", ""),
+        named("openfl.utils.Assets", ""),
     };
 }
 } // namespace
