@@ -144,7 +144,7 @@ struct FakeNative::Impl {
         d.alpha = alpha;
         d.smoothing = smoothing != 0;
         s.drawing.push_back(d);
-        if (t) composite(s, *tex(t), d.matrix, alpha);
+        if (t && fake().compositing) composite(s, *tex(t), d.matrix, alpha);
     }
     static void lime_render_present(lime_window* w) {
         FakeWindowState& s = *win(w);

@@ -113,6 +113,9 @@ public:
     void setScreenSize(int width, int height) { screenW_ = width, screenH_ = height; }
     bool failWindowCreate = false;
 
+    // Off: draws are recorded but not composited (read_pixels then shows only the clear colour).
+    bool compositing = true;
+
     // --- textures ---
     int liveTextures() const { return static_cast<int>(textures_.size()); }
     int texturesCreated() const { return nextTexture_; }
