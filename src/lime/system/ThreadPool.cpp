@@ -58,11 +58,17 @@ void ThreadPool::run() {
 }
 
 void ThreadPool::update() {
-    for (;;) {
+    // Only what had finished when this update began: a job queued or finished meanwhile waits for
+    // the next update, however fast the worker is.
+    size_t ready = 0;
+    {
+        std::lock_guard lock(mutex_);
+        while (ready < jobs_.size() && jobs_[ready].done) ++ready;
+    }
+    for (; ready > 0; --ready) {
         Completion completion;
         {
             std::lock_guard lock(mutex_);
-            if (jobs_.empty() || !jobs_.front().done) return;
             completion = std::move(jobs_.front().completion);
             jobs_.pop_front();
             --next_;

@@ -36,8 +36,9 @@ public:
 
     // Main thread only.
     void queue(Work work, Completion completion);
-    // Runs the completions of every finished job, in queue order; main thread only. Called from
-    // the application's update; a completion that throws leaves the later ones for the next call.
+    // Runs, in queue order, the completions of the jobs that had finished when it was called;
+    // main thread only. Called from the application's update; a completion that throws leaves
+    // the later ones for the next call.
     void update();
     // Blocks until the worker has run every queued job (their completions may still wait).
     void waitIdle();
