@@ -1,6 +1,7 @@
 // Fuzzes the value serialization reader: any text ends in a value or a runtime::Error. A value
 // small enough to write must survive writing and reading back unchanged.
 // fuzz-link: quillfen_runtime
+#include "runtime/ClassRegistry.hpp"
 #include "runtime/Error.hpp"
 #include "runtime/Object.hpp"
 #include "runtime/SerializedValueReader.hpp"
@@ -57,7 +58,22 @@ void checkRoundTrip(const runtime::Dynamic& value) {
     if (runtime::writeSerializedValue(runtime::readSerializedValue(text)) != text) std::abort();
 }
 
+// A class and an enumeration, so the class forms get past their lookups.
+void registerFuzzTypes() {
+    runtime::ClassInfo point = runtime::classInfoOf<runtime::AnonObject>("fuzz.Point", "");
+    point.readCustom = [](runtime::Object& o, runtime::SerializedValueReader& reader) {
+        o.setFieldByName("data", reader.unserialize());
+    };
+    runtime::ClassRegistry::instance().add(std::move(point));
+    runtime::ClassRegistry::instance().add(runtime::EnumInfo{"fuzz.Color", {"Red", "Green", "Rgb"}});
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    registerFuzzTypes();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
