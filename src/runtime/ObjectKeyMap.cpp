@@ -6,15 +6,23 @@ namespace runtime {
 
 std::string ObjectKeyMap::className() const { return "haxe.ds.ObjectMap"; }
 
+namespace {
+std::string tagged(char kind, const std::string& text) {
+    std::string out(1, kind);
+    out += text;
+    return out;
+}
+} // namespace
+
 std::string ObjectKeyMap::identity(const Dynamic& key) {
     const void* address = nullptr;
     switch (key.kind()) {
     case Dynamic::Kind::Object: address = key.asObject().get(); break;
     case Dynamic::Kind::Array: address = key.asArray().get(); break;
     case Dynamic::Kind::Function: address = key.asFunction().get(); break;
-    case Dynamic::Kind::String: return "s" + key.asString();
+    case Dynamic::Kind::String: return tagged('s', key.asString());
     case Dynamic::Kind::Null: return "n";
-    default: return "v" + key.toText(); // Booleans and numbers: by value
+    default: return tagged('v', key.toText()); // Booleans and numbers: by value
     }
     char buf[32];
     std::snprintf(buf, sizeof buf, "@%p", address);

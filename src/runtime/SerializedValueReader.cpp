@@ -243,17 +243,17 @@ double SerializedValueReader::readFloat() {
     return parseDecimalFloat(text_.substr(start, pos_ - start));
 }
 
-Dynamic SerializedValueReader::readString() {
+std::string SerializedValueReader::readStringBody() {
     int32_t length = readInt();
     if (peek() != ':' || length < 0 || remaining() - 1 < size_t(length)) fail("Invalid string length");
     ++pos_;
     std::string decoded = urlDecode(text_.substr(pos_, size_t(length)));
     pos_ += size_t(length);
     strings_.push_back(decoded);
-    return Dynamic(std::move(decoded));
+    return decoded;
 }
 
-Dynamic SerializedValueReader::readStringRef() {
+const std::string& SerializedValueReader::readStringRefBody() {
     size_t at = pos_ - 1;
     int32_t index = readInt();
     if (index < 0 || size_t(index) >= strings_.size()) fail("Invalid string reference");
@@ -261,8 +261,12 @@ Dynamic SerializedValueReader::readStringRef() {
     if (s.size() > kMaxStringRefBytes - stringRefBytes_)
         fail("Too many string bytes in references at position " + std::to_string(at));
     stringRefBytes_ += s.size();
-    return Dynamic(s);
+    return s;
 }
+
+Dynamic SerializedValueReader::readString() { return Dynamic(readStringBody()); }
+
+Dynamic SerializedValueReader::readStringRef() { return Dynamic(readStringRefBody()); }
 
 // ---- containers and references --------------------------------------------------------------
 
@@ -309,6 +313,11 @@ Dynamic SerializedValueReader::readArray() {
 }
 
 std::string SerializedValueReader::readKey() {
+    // Written texts use only strings as keys: read them without a value in between.
+    if (peek() == 'y' || peek() == 'R') {
+        bool table = text_[pos_++] == 'y';
+        return table ? readStringBody() : readStringRefBody();
+    }
     Dynamic key = readValue();
     std::optional<std::string> text = key.isNull() ? std::nullopt : scalarText(key);
     if (!text) fail("Invalid object key");

@@ -80,6 +80,8 @@ private:
     Dynamic readTagged(int tag, size_t tagPos);
     Dynamic readString();
     Dynamic readStringRef();
+    std::string readStringBody();
+    const std::string& readStringRefBody();
     Dynamic readReference();
     Dynamic readArray();
     Dynamic readObject();
