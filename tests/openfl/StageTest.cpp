@@ -89,6 +89,14 @@ TEST_F(StageInput, UpBeforeClickAndClickOnlyForTheSameObject) {
                                                    "mouseUp@area>area"}));
 }
 
+TEST_F(StageInput, OnlyTheLeftButtonPressesAndClicks) {
+    log.listen(*button, {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK, MouseEvent::MOUSE_MOVE});
+    stage->__onMouse(LIME_MOUSE_DOWN, 110, 110, 2);
+    stage->__onMouse(LIME_MOUSE_UP, 110, 110, 2);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"mouseMove@button>button", "mouseMove@button>button"}));
+    EXPECT_EQ(button->state(), SimpleButton::State::Over);
+}
+
 TEST_F(StageInput, NothingHitMeansTheStageIsTheTarget) {
     area->setVisible(false);
     log.listen(*stage, {MouseEvent::MOUSE_UP, MouseEvent::CLICK});

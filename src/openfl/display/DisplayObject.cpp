@@ -84,9 +84,14 @@ DisplayObject* DisplayObject::hitTestLocal(double localX, double localY) {
 void DisplayObject::render(RenderSession&, const geom::Matrix&, double) {}
 
 bool DisplayObject::dispatchEvent(events::Event& event) {
-    // The path from the stage (or the topmost ancestor) down to the target's parent.
+    // The path from the stage (or the topmost ancestor) down to the target's parent, fixed when
+    // the dispatch starts and kept alive through listeners that change the tree.
     std::vector<DisplayObject*> ancestors;
-    for (DisplayObjectContainer* p = parent_; p; p = p->parent()) ancestors.push_back(p);
+    std::vector<std::shared_ptr<runtime::Object>> keep;
+    for (DisplayObjectContainer* p = parent_; p; p = p->parent()) {
+        ancestors.push_back(p);
+        if (auto strong = p->weak_from_this().lock()) keep.push_back(std::move(strong));
+    }
 
     using events::EventPhase;
     for (auto it = ancestors.rbegin(); it != ancestors.rend() && !event.propagationStopped(); ++it) {

@@ -131,8 +131,9 @@ void Stage::__onWindowClosed() { session_.reset(); }
 
 // ---------------------------------------------------------------- mouse input
 
-void Stage::__onMouse(int type, double windowX, double windowY) {
+void Stage::__onMouse(int type, double windowX, double windowY, int button) {
     if (!(scale_ > 0)) return; // a window without area shows nothing to point at
+    if (button != 0) type = LIME_MOUSE_MOVE;
     const double sx = (windowX * windowScale_ - offsetX_) / scale_;
     const double sy = (windowY * windowScale_ - offsetY_) / scale_;
     InteractiveObject* target = mouseTarget(sx, sy);
@@ -202,7 +203,8 @@ void Stage::updateCursor(InteractiveObject* target) {
 void Stage::__handleError(std::exception_ptr error) {
     if (!error) return;
     events::UncaughtErrorEvent event(events::UncaughtErrorEvent::UNCAUGHT_ERROR, true, true, errorValue(error));
-    const bool proceed = root_->loaderInfo()->uncaughtErrorEvents()->dispatchEvent(event);
+    const auto& info = root_->loaderInfo();
+    const bool proceed = !info || info->uncaughtErrorEvents()->dispatchEvent(event);
     if (proceed) std::rethrow_exception(error);
 }
 

@@ -66,8 +66,10 @@ public:
     void __onFrame();
     // Draws the display list once and presents it.
     void __render();
-    // type: LIME_MOUSE_DOWN, LIME_MOUSE_UP or LIME_MOUSE_MOVE; the point in window coordinates.
-    void __onMouse(int type, double windowX, double windowY);
+    // type: LIME_MOUSE_DOWN, LIME_MOUSE_UP or LIME_MOUSE_MOVE; the point in window coordinates;
+    // button 0 left, 1 middle, 2 right. Presses and releases of other buttons than the left one
+    // only move the pointer.
+    void __onMouse(int type, double windowX, double windowY, int button = 0);
     // The pointer left the window.
     void __onMouseLeave();
     // Drops the textures; call before the native window closes.
