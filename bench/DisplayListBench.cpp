@@ -67,7 +67,8 @@ std::unique_ptr<Scene> makeScene(bool hardware, bool fake = false) {
         return nullptr;
     }
     scene->stage = std::make_shared<Stage>(scene->window, kWidth, kHeight, 0x000000, false);
-    scene->stage->rootClip()->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(kWidth, kHeight)));
+    scene->stage->rootClip()->addChild(
+        std::make_shared<Bitmap>(std::make_shared<BitmapData>(kWidth, kHeight)));
     for (int i = 0; i < kObjects; ++i) {
         auto s = std::make_shared<Sprite>();
         s->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(16, 16, true, 0x99336699)));
@@ -96,8 +97,12 @@ void frame(benchmark::State& state, bool hardware) {
     testsupport::loadRealNative().lime_window_close(scene->window);
 }
 
-void BM_UpdateAndRender_Software(benchmark::State& state) { frame(state, false); }
-void BM_UpdateAndRender_OpenGL(benchmark::State& state) { frame(state, true); }
+void BM_UpdateAndRender_Software(benchmark::State& state) {
+    frame(state, false);
+}
+void BM_UpdateAndRender_OpenGL(benchmark::State& state) {
+    frame(state, true);
+}
 
 // The display-list walk alone: updates and the hit test the stage makes for each pointer event.
 void BM_UpdateAndHitTest(benchmark::State& state) {

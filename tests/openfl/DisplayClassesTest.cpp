@@ -14,7 +14,7 @@ struct ChainCase {
     const char* ancestor;
 };
 class DisplayClasses : public ::testing::TestWithParam<ChainCase> {
-protected:
+  protected:
     void SetUp() override { openfl::registerClasses(); }
 };
 
@@ -36,13 +36,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DisplayClasses, InstancesComeFromTheirArguments) {
     auto clip = runtime::instantiateClass(runtime::resolveClassByName("openfl.display.MovieClip"), {});
     EXPECT_NE(std::dynamic_pointer_cast<openfl::display::MovieClip>(clip), nullptr);
-    auto data = std::dynamic_pointer_cast<openfl::display::BitmapData>(
-        runtime::instantiateClass(runtime::resolveClassByName("openfl.display.BitmapData"), {int32_t{3}, int32_t{2}}));
+    auto data = std::dynamic_pointer_cast<openfl::display::BitmapData>(runtime::instantiateClass(
+        runtime::resolveClassByName("openfl.display.BitmapData"), {int32_t{3}, int32_t{2}}));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->width(), 3);
     EXPECT_EQ(data->getPixel32(2, 1), 0xFFFFFFFFu);
-    auto error = std::dynamic_pointer_cast<openfl::events::UncaughtErrorEvent>(runtime::instantiateClass(
-        runtime::resolveClassByName("openfl.events.UncaughtErrorEvent"), {runtime::Dynamic("uncaughtError")}));
+    auto error = std::dynamic_pointer_cast<openfl::events::UncaughtErrorEvent>(
+        runtime::instantiateClass(runtime::resolveClassByName("openfl.events.UncaughtErrorEvent"),
+                                  {runtime::Dynamic("uncaughtError")}));
     ASSERT_NE(error, nullptr);
     EXPECT_TRUE(error->bubbles());
     EXPECT_TRUE(error->cancelable());

@@ -19,7 +19,8 @@ namespace {
 
 std::shared_ptr<Sprite> square(double size, double x = 0, double y = 0) {
     auto s = std::make_shared<Sprite>();
-    s->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(static_cast<int>(size), static_cast<int>(size))));
+    s->addChild(std::make_shared<Bitmap>(
+        std::make_shared<BitmapData>(static_cast<int>(size), static_cast<int>(size))));
     s->setX(x);
     s->setY(y);
     return s;
@@ -28,7 +29,9 @@ std::shared_ptr<Sprite> square(double size, double x = 0, double y = 0) {
 // Counts stage-link events per type on the objects it listens to.
 struct StageEvents {
     std::vector<std::string> log;
-    void on(Event& e) { log.push_back(e.type() + "@" + static_cast<DisplayObject*>(e.currentTarget())->name()); }
+    void on(Event& e) {
+        log.push_back(e.type() + "@" + static_cast<DisplayObject*>(e.currentTarget())->name());
+    }
     void listen(DisplayObject& o) {
         for (const char* t : {Event::ADDED, Event::ADDED_TO_STAGE, Event::REMOVED, Event::REMOVED_FROM_STAGE})
             o.addEventListener(t, Listener::bind(this, &StageEvents::on));
@@ -36,7 +39,7 @@ struct StageEvents {
 };
 
 class DisplayList : public ::testing::Test {
-protected:
+  protected:
     StagePtr stage = std::make_shared<Stage>(nullptr, 800, 600, 0, false);
 };
 
@@ -89,7 +92,8 @@ TEST_F(DisplayList, StageLinksAndTheirEventsFollowTheTree) {
     stage->rootClip()->removeChild(outer.get());
     EXPECT_EQ(inner->stage(), nullptr);
     EXPECT_EQ(outer->parent(), nullptr);
-    EXPECT_EQ(ev.log, (std::vector<std::string>{"removed@outer", "removedFromStage@outer", "removedFromStage@inner"}));
+    EXPECT_EQ(ev.log, (std::vector<std::string>{"removed@outer", "removedFromStage@outer",
+                                                "removedFromStage@inner"}));
 }
 
 TEST_F(DisplayList, ChildrenOutlivingTheirContainerLoseTheLinks) {
@@ -119,8 +123,8 @@ TEST_P(RotatedBounds, AreTheBoxInTheParentsCoordinates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, RotatedBounds,
-                         ::testing::Values(RotationCase{0}, RotationCase{45}, RotationCase{-1}, RotationCase{90},
-                                           RotationCase{179}, RotationCase{-405}));
+                         ::testing::Values(RotationCase{0}, RotationCase{45}, RotationCase{-1},
+                                           RotationCase{90}, RotationCase{179}, RotationCase{-405}));
 
 TEST_F(DisplayList, BoundsIncludeNestedTransforms) {
     auto outer = std::make_shared<Sprite>();
@@ -138,7 +142,7 @@ TEST_F(DisplayList, BoundsIncludeNestedTransforms) {
 
 // Hit testing: the scene of a choice panel in small.
 class HitTesting : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         stage->rootClip()->addChild(area);
         area->setName("area");

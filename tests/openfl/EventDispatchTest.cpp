@@ -30,20 +30,24 @@ class ListenerPriority : public ::testing::TestWithParam<PriorityCase> {};
 TEST_P(ListenerPriority, RunsHigherFirstThenInOrderOfAdding) {
     std::vector<std::string> log;
     std::vector<Recorder> recs;
-    for (size_t i = 0; i < GetParam().priorities.size(); ++i) recs.push_back({std::string(1, char('a' + i)), &log});
+    for (size_t i = 0; i < GetParam().priorities.size(); ++i)
+        recs.push_back({std::string(1, char('a' + i)), &log});
     EventDispatcher d;
     for (size_t i = 0; i < recs.size(); ++i)
-        d.addEventListener("x", Listener::bind(&recs[i], &Recorder::onEvent), false, GetParam().priorities[i]);
+        d.addEventListener("x", Listener::bind(&recs[i], &Recorder::onEvent), false,
+                           GetParam().priorities[i]);
     Event e("x");
     d.dispatchEvent(e);
     std::string got;
-    for (auto& s : log) got += s;
+    for (auto& s : log)
+        got += s;
     EXPECT_EQ(got, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ListenerPriority,
                          ::testing::Values(PriorityCase{{0, 0, 0}, "abc"}, PriorityCase{{0, 5, 0}, "bac"},
-                                           PriorityCase{{-1, 0, 1}, "cba"}, PriorityCase{{2, 1, 2, 1}, "acbd"}));
+                                           PriorityCase{{-1, 0, 1}, "cba"},
+                                           PriorityCase{{2, 1, 2, 1}, "acbd"}));
 
 TEST(Listeners, DuplicateAddChangesNothingButCaptureIsSeparate) {
     std::vector<std::string> log;
@@ -92,13 +96,14 @@ struct PathRecorder {
     void onEvent(Event& e) {
         auto* current = dynamic_cast<Sprite*>(e.currentTarget());
         auto* target = dynamic_cast<Sprite*>(e.target());
-        log->push_back(current->name() + ":" + std::to_string(static_cast<int>(e.eventPhase())) + ":" + target->name());
+        log->push_back(current->name() + ":" + std::to_string(static_cast<int>(e.eventPhase())) + ":" +
+                       target->name());
     }
     void stop(Event& e) { e.stopPropagation(); }
 };
 
 class DisplayPath : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root->setName("root");
         mid->setName("mid");
@@ -120,7 +125,8 @@ TEST_F(DisplayPath, CapturesDownRunsAtTargetAndBubblesUp) {
     Event e("x", true);
     leaf->dispatchEvent(e);
     // Capture listeners never run at the target; phases: 1 capturing, 2 at target, 3 bubbling.
-    EXPECT_EQ(log, (std::vector<std::string>{"root:1:leaf", "mid:1:leaf", "leaf:2:leaf", "mid:3:leaf", "root:3:leaf"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"root:1:leaf", "mid:1:leaf", "leaf:2:leaf", "mid:3:leaf",
+                                             "root:3:leaf"}));
 }
 
 TEST_F(DisplayPath, NonBubblingEventStopsAtTarget) {

@@ -21,13 +21,17 @@ TEST(FakeNative, DecodesOnlyTheSyntheticPictureFormat) {
     const std::string good = FakeNative::fakeImage(3, 2, 0x80FF0000);
     int w = 0, h = 0;
     uint32_t* px = nullptr;
-    ASSERT_EQ(native().lime_image_decode(reinterpret_cast<const unsigned char*>(good.data()), good.size(), &w, &h, &px), 1);
+    ASSERT_EQ(native().lime_image_decode(reinterpret_cast<const unsigned char*>(good.data()), good.size(), &w,
+                                         &h, &px),
+              1);
     EXPECT_EQ(w, 3);
     EXPECT_EQ(h, 2);
     EXPECT_EQ(px[5], 0x80FF0000u);
     native().lime_image_free(px);
     const std::string bad = "JFIF....";
-    EXPECT_EQ(native().lime_image_decode(reinterpret_cast<const unsigned char*>(bad.data()), bad.size(), &w, &h, &px), 0);
+    EXPECT_EQ(native().lime_image_decode(reinterpret_cast<const unsigned char*>(bad.data()), bad.size(), &w,
+                                         &h, &px),
+              0);
     EXPECT_EQ(fake.imagesDecoded, fake.imagesFreed);
 }
 
@@ -90,7 +94,8 @@ TEST(FakeNative, ExecWithoutScriptStopsAfterMaxFrames) {
 TEST(FakeNative, SyntheticSoundsAndFonts) {
     FakeNative fake;
     const std::string wav = FakeNative::fakeSound(250);
-    lime_audio* a = native().lime_audio_decode(reinterpret_cast<const unsigned char*>(wav.data()), wav.size());
+    lime_audio* a =
+        native().lime_audio_decode(reinterpret_cast<const unsigned char*>(wav.data()), wav.size());
     ASSERT_NE(a, nullptr);
     EXPECT_DOUBLE_EQ(native().lime_audio_duration_ms(a), 250.0);
     EXPECT_EQ(native().lime_audio_play(a, 2, 1.0, 0.0), 0);
@@ -100,7 +105,8 @@ TEST(FakeNative, SyntheticSoundsAndFonts) {
     EXPECT_EQ(fake.liveAudio(), 0);
 
     const std::string ttf = FakeNative::fakeFont("Box Sans");
-    lime_font* f = native().lime_font_open_memory(reinterpret_cast<const unsigned char*>(ttf.data()), ttf.size());
+    lime_font* f =
+        native().lime_font_open_memory(reinterpret_cast<const unsigned char*>(ttf.data()), ttf.size());
     ASSERT_NE(f, nullptr);
     EXPECT_STREQ(native().lime_font_get_family(f), "Box Sans");
     lime_glyph g{};

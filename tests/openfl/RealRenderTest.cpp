@@ -22,14 +22,8 @@ const std::map<char, uint32_t> kPalette = {
     {'.', 0xFF000000}, {'R', 0xFFFF0000}, {'G', 0xFF00FF00}, {'w', 0xFF808080}, {'b', 0xFF0000FF}};
 
 const char* const kGolden[kH] = {
-    "................",
-    ".RRRR.....GG....",
-    ".RRRR.....GG....",
-    ".RRRR.....GG....",
-    ".RRRR.ww..GG....",
-    "......ww........",
-    "...............b",
-    "...............b",
+    "................", ".RRRR.....GG....", ".RRRR.....GG....", ".RRRR.....GG....",
+    ".RRRR.ww..GG....", "......ww........", "...............b", "...............b",
 };
 
 bool near(uint32_t a, uint32_t b) {

@@ -19,7 +19,7 @@ using testsupport::FakeNative;
 namespace {
 
 class Rendering : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         lime_window_config c{};
         c.width = 64;
@@ -113,7 +113,8 @@ TEST_F(Rendering, ButtonsDrawTheirCurrentPictureButNeverTheHitPicture) {
         s->addChild(bitmap(4, 2, c));
         return s;
     };
-    auto button = std::make_shared<SimpleButton>(pic(0x33555555), pic(0x33EEEEEE), pic(0x33CCCCCC), pic(0xFF000000));
+    auto button =
+        std::make_shared<SimpleButton>(pic(0x33555555), pic(0x33EEEEEE), pic(0x33CCCCCC), pic(0xFF000000));
     stage->rootClip()->addChild(button);
     const auto& draws = frame();
     ASSERT_EQ(draws.size(), 1u);
@@ -150,7 +151,8 @@ TEST_F(Rendering, DisposeDropsThePixelDataAndItsTexture) {
 
 TEST_F(Rendering, ASharedDecodedPictureOutlivesADisposedBitmapData) {
     const std::string bytes = FakeNative::fakeImage(3, 3, 0xFF102030);
-    auto decoded = lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    auto decoded =
+        lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     auto first = std::make_shared<BitmapData>(decoded);
     first->setPixel32(0, 0, 0xFFFFFFFF); // writes go to a copy, never into the shared picture
     EXPECT_EQ(decoded->getPixel32(0, 0), 0xFF102030u);
@@ -210,12 +212,14 @@ TEST(RenderSession, DrawsNothingForImagesWithoutPixels) {
 TEST(Image, UndecodableBytesGiveAnImageWithoutPixels) {
     FakeNative fake;
     const std::string junk = "not a picture";
-    auto img = lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(junk.data()), junk.size());
+    auto img =
+        lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(junk.data()), junk.size());
     ASSERT_NE(img, nullptr);
     EXPECT_FALSE(img->hasPixels());
     EXPECT_EQ(img->width(), 0);
     const std::string good = FakeNative::fakeImage(2, 1, 0x11223344);
-    auto ok = lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(good.data()), good.size());
+    auto ok =
+        lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(good.data()), good.size());
     EXPECT_EQ(ok->width(), 2);
     EXPECT_EQ(ok->getPixel32(1, 0), 0x11223344u);
     EXPECT_EQ(fake.imagesDecoded, fake.imagesFreed);

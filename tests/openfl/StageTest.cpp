@@ -1,10 +1,10 @@
 // The stage: pointer input along the display path, buttons and the hand cursor, layout and
 // "resize", frames, and the uncaught-error hand-off.
+#include "openfl/display/Stage.hpp"
 #include "openfl/Lib.hpp"
 #include "openfl/display/Bitmap.hpp"
 #include "openfl/display/SimpleButton.hpp"
 #include "openfl/display/Sprite.hpp"
-#include "openfl/display/Stage.hpp"
 #include "openfl/events/MouseEvent.hpp"
 #include "openfl/events/UncaughtErrorEvent.hpp"
 #include "runtime/Error.hpp"
@@ -41,14 +41,17 @@ struct MouseLog {
         auto* o = dynamic_cast<DisplayObject*>(d);
         return o ? o->name() : "?";
     }
-    void on(MouseEvent& e) { lines.push_back(e.type() + "@" + nameOf(e.currentTarget()) + ">" + nameOf(e.target())); }
+    void on(MouseEvent& e) {
+        lines.push_back(e.type() + "@" + nameOf(e.currentTarget()) + ">" + nameOf(e.target()));
+    }
     void listen(EventDispatcher& d, std::initializer_list<const char*> types) {
-        for (const char* t : types) d.addEventListener(t, Listener::bind(this, &MouseLog::on));
+        for (const char* t : types)
+            d.addEventListener(t, Listener::bind(this, &MouseLog::on));
     }
 };
 
 class StageInput : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         lime_window_config c{};
         c.width = 800;
@@ -90,7 +93,8 @@ TEST_F(StageInput, UpBeforeClickAndClickOnlyForTheSameObject) {
 }
 
 TEST_F(StageInput, OnlyTheLeftButtonPressesAndClicks) {
-    log.listen(*button, {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK, MouseEvent::MOUSE_MOVE});
+    log.listen(*button,
+               {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK, MouseEvent::MOUSE_MOVE});
     stage->__onMouse(LIME_MOUSE_DOWN, 110, 110, 2);
     stage->__onMouse(LIME_MOUSE_UP, 110, 110, 2);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"mouseMove@button>button", "mouseMove@button>button"}));
@@ -109,7 +113,9 @@ TEST_F(StageInput, EventsCarryLocalAndStageCoordinates) {
     struct Probe {
         double lx = -1, ly = -1, sx = -1, sy = -1;
         bool down = false;
-        void on(MouseEvent& e) { lx = e.localX, ly = e.localY, sx = e.stageX, sy = e.stageY, down = e.buttonDown; }
+        void on(MouseEvent& e) {
+            lx = e.localX, ly = e.localY, sx = e.stageX, sy = e.stageY, down = e.buttonDown;
+        }
     } probe;
     button->addEventListener(MouseEvent::MOUSE_DOWN, Listener::bind(&probe, &Probe::on));
     mouse(LIME_MOUSE_DOWN, 112, 105);
@@ -131,12 +137,13 @@ TEST_F(StageInput, ButtonPicturesAndHandCursorFollowThePointer) {
     const ButtonStep steps[] = {
         {LIME_MOUSE_MOVE, 110, 110, SimpleButton::State::Over, LIME_CURSOR_POINTER},
         {LIME_MOUSE_DOWN, 110, 110, SimpleButton::State::Down, LIME_CURSOR_POINTER},
-        {LIME_MOUSE_MOVE, 300, 300, SimpleButton::State::Up, LIME_CURSOR_ARROW},  // left while pressed
+        {LIME_MOUSE_MOVE, 300, 300, SimpleButton::State::Up, LIME_CURSOR_ARROW},     // left while pressed
         {LIME_MOUSE_MOVE, 110, 110, SimpleButton::State::Down, LIME_CURSOR_POINTER}, // back, still pressed
         {LIME_MOUSE_UP, 110, 110, SimpleButton::State::Over, LIME_CURSOR_POINTER},
         {LIME_MOUSE_MOVE, 300, 300, SimpleButton::State::Up, LIME_CURSOR_ARROW},
         {LIME_MOUSE_DOWN, 300, 300, SimpleButton::State::Up, LIME_CURSOR_ARROW},
-        {LIME_MOUSE_MOVE, 110, 110, SimpleButton::State::Up, LIME_CURSOR_POINTER}, // came in pressed elsewhere
+        {LIME_MOUSE_MOVE, 110, 110, SimpleButton::State::Up,
+         LIME_CURSOR_POINTER}, // came in pressed elsewhere
     };
     for (const ButtonStep& s : steps) {
         mouse(s.type, s.x, s.y);
@@ -147,17 +154,19 @@ TEST_F(StageInput, ButtonPicturesAndHandCursorFollowThePointer) {
 }
 
 TEST_F(StageInput, OverOutAndRollEventsOnEnteringAndLeaving) {
-    log.listen(*area, {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT});
-    log.listen(*button, {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT});
+    log.listen(*area,
+               {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT});
+    log.listen(*button,
+               {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT});
     mouse(LIME_MOUSE_MOVE, 10, 10);
     mouse(LIME_MOUSE_MOVE, 110, 110);
     stage->__onMouseLeave();
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "mouseOver@area>area", "rollOver@area>area",                 // enter the area
-                             "mouseOut@area>area", "mouseOver@button>button",             // onto the button
-                             "mouseOver@area>button", "rollOver@button>button",           //
-                             "mouseOut@button>button", "mouseOut@area>button",            // out of the window
-                             "rollOut@button>button", "rollOut@area>area"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"mouseOver@area>area", "rollOver@area>area",       // enter the area
+                                        "mouseOut@area>area", "mouseOver@button>button",   // onto the button
+                                        "mouseOver@area>button", "rollOver@button>button", //
+                                        "mouseOut@button>button", "mouseOut@area>button", // out of the window
+                                        "rollOut@button>button", "rollOut@area>area"}));
 }
 
 struct LayoutCase {
@@ -183,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StageLayout,
                          ::testing::Values(LayoutCase{800, 600, 1920, 1080, 1.8, 800, 600, 240, 0},
                                            LayoutCase{800, 600, 800, 600, 1.0, 800, 600, 0, 0},
                                            LayoutCase{800, 600, 1000, 1000, 1.25, 800, 600, 0, 125},
-                                           LayoutCase{800, 600, 801, 600, 1.0, 800, 600, 1, 0}, // 0.5 rounds up
+                                           LayoutCase{800, 600, 801, 600, 1.0, 800, 600, 1,
+                                                      0}, // 0.5 rounds up
                                            LayoutCase{0, 0, 1920, 1080, 1.0, 1920, 1080, 0, 0},
                                            LayoutCase{800, 0, 1024, 768, 1.0, 1024, 768, 0, 0}));
 
@@ -248,7 +258,7 @@ TEST(StageFrames, EnterFrameReachesListenersBeforeTheDrawing) {
 }
 
 class HandleError : public ::testing::Test {
-protected:
+  protected:
     struct Catcher {
         bool prevent = false;
         int calls = 0;

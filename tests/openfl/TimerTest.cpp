@@ -1,6 +1,6 @@
 // Timer servicing against a controllable clock.
-#include "openfl/events/TimerEvent.hpp"
 #include "openfl/utils/Timer.hpp"
+#include "openfl/events/TimerEvent.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,20 @@ using openfl::utils::Timer;
 namespace {
 
 class TimerServicing : public ::testing::Test {
-protected:
-    void SetUp() override { Timer::setClock([this] { return now; }); }
-    void TearDown() override { Timer::setClock([] { return 0.0; }); }
+  protected:
+    void SetUp() override {
+        Timer::setClock([this] { return now; });
+    }
+    void TearDown() override {
+        Timer::setClock([] { return 0.0; });
+    }
     struct Ticks {
         int n = 0;
         void on(TimerEvent&) { ++n; }
     };
-    void listen(Timer& t, Ticks& ticks) { t.addEventListener(TimerEvent::TIMER, Listener::bind(&ticks, &Ticks::on)); }
+    void listen(Timer& t, Ticks& ticks) {
+        t.addEventListener(TimerEvent::TIMER, Listener::bind(&ticks, &Ticks::on));
+    }
 
     double now = 1000;
 };

@@ -19,10 +19,18 @@ FakeNative& fake() {
     return *current;
 }
 
-FakeWindowState* win(lime_window* w) { return reinterpret_cast<FakeWindowState*>(w); }
-FakeTexture* tex(lime_texture* t) { return reinterpret_cast<FakeTexture*>(t); }
-FakeNative::FontData* font(lime_font* f) { return reinterpret_cast<FakeNative::FontData*>(f); }
-FakeNative::AudioData* audio(lime_audio* a) { return reinterpret_cast<FakeNative::AudioData*>(a); }
+FakeWindowState* win(lime_window* w) {
+    return reinterpret_cast<FakeWindowState*>(w);
+}
+FakeTexture* tex(lime_texture* t) {
+    return reinterpret_cast<FakeTexture*>(t);
+}
+FakeNative::FontData* font(lime_font* f) {
+    return reinterpret_cast<FakeNative::FontData*>(f);
+}
+FakeNative::AudioData* audio(lime_audio* a) {
+    return reinterpret_cast<FakeNative::AudioData*>(a);
+}
 
 // Reads "<tag> rest..." from bytes; false when the tag is not there.
 bool readTagged(const unsigned char* data, size_t size, const char* tag, std::istringstream& out) {
@@ -47,7 +55,8 @@ struct FakeNative::Impl {
                 f.script_(f);
                 result = f.quitCode_;
             } else {
-                for (int i = 0; i < f.maxFrames && !f.quit_; ++i) f.frame(1000.0 / f.frameRate_);
+                for (int i = 0; i < f.maxFrames && !f.quit_; ++i)
+                    f.frame(1000.0 / f.frameRate_);
                 if (f.quit_) result = f.quitCode_;
             }
         } catch (...) {
@@ -81,7 +90,9 @@ struct FakeNative::Impl {
         return f.handle(f.windowCount() - 1);
     }
     static void lime_window_close(lime_window* w) { win(w)->closed = true; }
-    static void lime_window_set_title(lime_window* w, const char* title) { win(w)->title = title ? title : ""; }
+    static void lime_window_set_title(lime_window* w, const char* title) {
+        win(w)->title = title ? title : "";
+    }
     static void lime_window_get_size(lime_window* w, int* width, int* height) {
         if (width) *width = win(w)->width;
         if (height) *height = win(w)->height;
@@ -103,7 +114,9 @@ struct FakeNative::Impl {
         f.queued_.push_back({s.id, LIME_WINDOW_RESIZE, s.width, s.height});
     }
     static void lime_window_set_cursor(lime_window* w, int cursor) { win(w)->cursor = cursor; }
-    static const char* lime_window_get_context_type(lime_window* w) { return win(w)->config.hardware ? "opengl" : "software"; }
+    static const char* lime_window_get_context_type(lime_window* w) {
+        return win(w)->config.hardware ? "opengl" : "software";
+    }
 
     // --- drawing ---
     static lime_texture* lime_texture_create(lime_window* w, int width, int height, const uint32_t* pixels) {
@@ -135,7 +148,8 @@ struct FakeNative::Impl {
         const auto [dw, dh] = drawableSize(s);
         s.frame.assign(static_cast<size_t>(dw) * static_cast<size_t>(dh), argb);
     }
-    static void lime_render_draw(lime_window* w, lime_texture* t, const double* m, double alpha, int smoothing) {
+    static void lime_render_draw(lime_window* w, lime_texture* t, const double* m, double alpha,
+                                 int smoothing) {
         FakeWindowState& s = *win(w);
         FakeDraw d;
         d.window = s.id;
@@ -158,7 +172,8 @@ struct FakeNative::Impl {
         if (s.shown.empty() || x < 0 || y < 0 || width < 0 || height < 0 || x + width > dw || y + height > dh)
             return 0;
         for (int row = 0; row < height; ++row)
-            std::copy_n(&s.shown[static_cast<size_t>(y + row) * dw + x], width, out + static_cast<size_t>(row) * width);
+            std::copy_n(&s.shown[static_cast<size_t>(y + row) * dw + x], width,
+                        out + static_cast<size_t>(row) * width);
         return 1;
     }
 
@@ -178,7 +193,8 @@ struct FakeNative::Impl {
         return out;
     }
     // Nearest sampling at pixel centres through the inverse transform.
-    static void composite(FakeWindowState& s, const FakeTexture& t, const std::array<double, 6>& m, double alpha) {
+    static void composite(FakeWindowState& s, const FakeTexture& t, const std::array<double, 6>& m,
+                          double alpha) {
         const double det = m[0] * m[3] - m[1] * m[2];
         if (det == 0 || alpha <= 0) return;
         const auto [dw, dh] = drawableSize(s);
@@ -188,12 +204,14 @@ struct FakeNative::Impl {
                 const double u = (m[3] * px - m[2] * py) / det, v = (m[0] * py - m[1] * px) / det;
                 if (u < 0 || v < 0 || u >= t.width || v >= t.height) continue;
                 const size_t at = static_cast<size_t>(y) * dw + x;
-                s.frame[at] = over(s.frame[at], t.pixels[static_cast<size_t>(v) * t.width + static_cast<size_t>(u)], alpha);
+                s.frame[at] = over(
+                    s.frame[at], t.pixels[static_cast<size_t>(v) * t.width + static_cast<size_t>(u)], alpha);
             }
     }
 
     // --- pictures ---
-    static int lime_image_decode(const unsigned char* data, size_t size, int* width, int* height, uint32_t** pixels) {
+    static int lime_image_decode(const unsigned char* data, size_t size, int* width, int* height,
+                                 uint32_t** pixels) {
         std::istringstream in;
         if (!readTagged(data, size, "FAKEIMG ", in)) return 0;
         int w = 0, h = 0;
@@ -227,7 +245,8 @@ struct FakeNative::Impl {
     static lime_font* lime_font_open_memory(const unsigned char* data, size_t size) {
         std::istringstream in;
         std::string family;
-        if (!readTagged(data, size, "FAKEFONT ", in) || !std::getline(in, family) || family.empty()) return nullptr;
+        if (!readTagged(data, size, "FAKEFONT ", in) || !std::getline(in, family) || family.empty())
+            return nullptr;
         return openFamily(family);
     }
     static void lime_font_close(lime_font* f) {
@@ -245,7 +264,8 @@ struct FakeNative::Impl {
     static int lime_font_render_glyph(lime_font* f, uint32_t codepoint, int size, lime_glyph* out) {
         if (codepoint == 0xFFFF) return 0; // a code point the fake font lacks
         const bool blank = codepoint == ' ' || codepoint == '\t' || codepoint == '\r' || codepoint == '\n';
-        const int w = blank ? 0 : std::max(1, size / 2), h = blank ? 0 : static_cast<int>(std::lround(size * 0.8));
+        const int w = blank ? 0 : std::max(1, size / 2),
+                  h = blank ? 0 : static_cast<int>(std::lround(size * 0.8));
         font(f)->coverage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 255);
         *out = lime_glyph{w, h, w, 0, h, size / 2.0, font(f)->coverage.data()};
         return 1;
@@ -315,7 +335,8 @@ void FakeNative::deliverQueued() {
     std::vector<Queued> events;
     events.swap(queued_);
     for (const Queued& q : events)
-        if (callbacks_->window_event) callbacks_->window_event(user_, handle(q.window), q.type, q.width, q.height);
+        if (callbacks_->window_event)
+            callbacks_->window_event(user_, handle(q.window), q.type, q.width, q.height);
 }
 
 void FakeNative::frame(double ms) {
@@ -362,7 +383,9 @@ std::string FakeNative::fakeImage(int width, int height, uint32_t argb) {
     return buf;
 }
 
-std::string FakeNative::fakeFont(const std::string& family) { return "FAKEFONT " + family; }
+std::string FakeNative::fakeFont(const std::string& family) {
+    return "FAKEFONT " + family;
+}
 
 std::string FakeNative::fakeSound(double durationMs) {
     std::ostringstream out;

@@ -50,10 +50,10 @@ struct FakeWindowState {
     bool closed = false;
     int beginCount = 0, presentCount = 0;
     uint32_t clearColor = 0;
-    std::vector<FakeDraw> drawing;   // since the last render_begin
-    std::vector<FakeDraw> presented; // the frame last presented
-    std::vector<uint32_t> frame;     // the frame being drawn, drawable size
-    std::vector<uint32_t> shown;     // the frame last presented
+    std::vector<FakeDraw> drawing;       // since the last render_begin
+    std::vector<FakeDraw> presented;     // the frame last presented
+    std::vector<uint32_t> frame;         // the frame being drawn, drawable size
+    std::vector<uint32_t> shown;         // the frame last presented
     int savedWidth = 0, savedHeight = 0; // size before going full screen
 };
 
@@ -73,7 +73,7 @@ struct FakePlay {
 };
 
 class FakeNative {
-public:
+  public:
     static constexpr int kExecGaveUp = -99;
     using Script = std::function<void(FakeNative&)>;
 
@@ -107,7 +107,9 @@ public:
     // --- windows ---
     int windowCount() const { return static_cast<int>(windows_.size()); }
     FakeWindowState& window(int index) { return *windows_.at(static_cast<size_t>(index)); }
-    lime_window* handle(int index) { return reinterpret_cast<lime_window*>(windows_.at(static_cast<size_t>(index)).get()); }
+    lime_window* handle(int index) {
+        return reinterpret_cast<lime_window*>(windows_.at(static_cast<size_t>(index)).get());
+    }
     // -1 when the handle is no window of this fake.
     int windowIndex(const lime_window* handle) const;
     void setScreenSize(int width, int height) { screenW_ = width, screenH_ = height; }
@@ -150,7 +152,7 @@ public:
         double durationMs;
     };
 
-private:
+  private:
     friend struct Impl;
     void requireRunning() const;
     void deliverQueued();

@@ -14,7 +14,7 @@
 namespace lime::graphics {
 
 class Image {
-public:
+  public:
     // An image without pixel data.
     Image() = default;
     // width × height pixels of one colour; a size of 0 or less gives an image without pixel data.
@@ -45,7 +45,7 @@ public:
     // new one that happens to reuse the address.
     std::weak_ptr<const void> lifetime() const { return lifetime_; }
 
-private:
+  private:
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     int width_ = 0, height_ = 0;

@@ -10,7 +10,8 @@ geom::Rectangle Bitmap::contentBounds() const {
 }
 
 void Bitmap::render(RenderSession& session, const geom::Matrix& world, double alpha) {
-    if (bitmapData_ && bitmapData_->image()) session.drawImage(*bitmapData_->image(), world, alpha, smoothing_);
+    if (bitmapData_ && bitmapData_->image())
+        session.drawImage(*bitmapData_->image(), world, alpha, smoothing_);
 }
 
 } // namespace openfl::display

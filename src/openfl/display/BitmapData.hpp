@@ -14,7 +14,7 @@
 namespace openfl::display {
 
 class BitmapData : public runtime::Object {
-public:
+  public:
     // A picture of width × height filled with the colour; an opaque picture (transparent false)
     // keeps every pixel's alpha at 0xFF.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
@@ -25,7 +25,9 @@ public:
     int width() const { return image_ ? image_->width() : 0; }
     int height() const { return image_ ? image_->height() : 0; }
     bool transparent() const { return transparent_; }
-    geom::Rectangle rect() const { return {0, 0, static_cast<double>(width()), static_cast<double>(height())}; }
+    geom::Rectangle rect() const {
+        return {0, 0, static_cast<double>(width()), static_cast<double>(height())};
+    }
     // Null once disposed.
     const lime::graphics::ImagePtr& image() const { return image_; }
 
@@ -38,7 +40,7 @@ public:
 
     void dispose() { image_.reset(); }
 
-private:
+  private:
     uint32_t stored(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
     lime::graphics::Image* writable();
 

@@ -8,8 +8,12 @@
 
 namespace openfl::display {
 
-double DisplayObject::width() const { return getBounds(parent_).width; }
-double DisplayObject::height() const { return getBounds(parent_).height; }
+double DisplayObject::width() const {
+    return getBounds(parent_).width;
+}
+double DisplayObject::height() const {
+    return getBounds(parent_).height;
+}
 
 // Scales so that the unrotated content (children included) takes the size.
 void DisplayObject::setWidth(double w) {
@@ -29,7 +33,8 @@ geom::Matrix DisplayObject::localTransform() const {
 
 geom::Matrix DisplayObject::worldTransform() const {
     geom::Matrix m = localTransform();
-    for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->localTransform() * m;
+    for (const DisplayObject* p = parent_; p; p = p->parent_)
+        m = p->localTransform() * m;
     return m;
 }
 
@@ -62,7 +67,9 @@ geom::Rectangle DisplayObject::getBounds(const DisplayObject* space) const {
     return bounds;
 }
 
-bool DisplayObject::hitsContent(double localX, double localY) const { return contentBounds().contains(localX, localY); }
+bool DisplayObject::hitsContent(double localX, double localY) const {
+    return contentBounds().contains(localX, localY);
+}
 
 DisplayObject* DisplayObject::hitTestPoint(double stageX, double stageY) {
     double px = stageX, py = stageY;
@@ -116,6 +123,8 @@ void DisplayObject::setParentLinks(DisplayObjectContainer* parent, Stage* stage)
     setStageRecursive(stage);
 }
 
-void DisplayObject::setStageRecursive(Stage* stage) { stage_ = stage; }
+void DisplayObject::setStageRecursive(Stage* stage) {
+    stage_ = stage;
+}
 
 } // namespace openfl::display

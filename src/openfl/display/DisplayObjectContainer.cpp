@@ -7,8 +7,8 @@
 namespace openfl::display {
 
 namespace {
-constexpr const char* kErrorChildCycle =
-    "Error #2150: An object cannot be added as a child to one of it's children (or children's children, etc.).";
+constexpr const char* kErrorChildCycle = "Error #2150: An object cannot be added as a child to one of it's "
+                                         "children (or children's children, etc.).";
 
 void dispatchSimple(DisplayObject& target, const char* type, bool bubbles) {
     events::Event e(type, bubbles, false);
@@ -109,13 +109,15 @@ void DisplayObjectContainer::render(RenderSession& session, const geom::Matrix& 
 
 geom::Rectangle DisplayObjectContainer::childrenBounds(const DisplayObject* space) const {
     geom::Rectangle out;
-    for (const auto& c : children_) out = out.united(c->getBounds(space));
+    for (const auto& c : children_)
+        out = out.united(c->getBounds(space));
     return out;
 }
 
 void DisplayObjectContainer::setStageRecursive(Stage* stage) {
     DisplayObject::setStageRecursive(stage);
-    for (auto& c : children_) c->setParentLinks(this, stage);
+    for (auto& c : children_)
+        c->setParentLinks(this, stage);
 }
 
 } // namespace openfl::display

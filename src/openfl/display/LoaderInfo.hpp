@@ -10,16 +10,19 @@
 namespace openfl::display {
 
 class LoaderInfo : public events::EventDispatcher {
-public:
+  public:
     std::string className() const override { return "openfl.display.LoaderInfo"; }
 
-    const std::shared_ptr<events::UncaughtErrorEvents>& uncaughtErrorEvents() const { return uncaughtErrorEvents_; }
+    const std::shared_ptr<events::UncaughtErrorEvents>& uncaughtErrorEvents() const {
+        return uncaughtErrorEvents_;
+    }
 
     double bytesLoaded = 0;
     double bytesTotal = 0;
 
-private:
-    std::shared_ptr<events::UncaughtErrorEvents> uncaughtErrorEvents_ = std::make_shared<events::UncaughtErrorEvents>();
+  private:
+    std::shared_ptr<events::UncaughtErrorEvents> uncaughtErrorEvents_ =
+        std::make_shared<events::UncaughtErrorEvents>();
 };
 
 } // namespace openfl::display

@@ -16,7 +16,9 @@ RenderSession::RenderSession(lime_window* window) : window_(window) {}
 
 RenderSession::~RenderSession() = default;
 
-void RenderSession::begin(uint32_t clearArgb) { native().lime_render_begin(window_, clearArgb); }
+void RenderSession::begin(uint32_t clearArgb) {
+    native().lime_render_begin(window_, clearArgb);
+}
 
 void RenderSession::drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha,
                               bool smoothing) {
@@ -35,10 +37,12 @@ void RenderSession::end() {
 lime_texture* RenderSession::textureFor(const lime::graphics::Image& image) {
     Entry& e = textures_[&image];
     // Another image at the address of one that is gone: start afresh.
-    const bool sameImage = !e.lifetime.owner_before(image.lifetime()) && !image.lifetime().owner_before(e.lifetime);
+    const bool sameImage =
+        !e.lifetime.owner_before(image.lifetime()) && !image.lifetime().owner_before(e.lifetime);
     const bool sameSize = e.width == image.width() && e.height == image.height();
     if (!e.texture || !sameImage || !sameSize) {
-        e.texture.reset(native().lime_texture_create(window_, image.width(), image.height(), image.pixels().data()));
+        e.texture.reset(
+            native().lime_texture_create(window_, image.width(), image.height(), image.pixels().data()));
         e.lifetime = image.lifetime();
         e.width = image.width();
         e.height = image.height();

@@ -16,7 +16,7 @@
 namespace openfl::display {
 
 class RenderSession {
-public:
+  public:
     explicit RenderSession(lime_window* window);
     RenderSession(const RenderSession&) = delete;
     RenderSession& operator=(const RenderSession&) = delete;
@@ -28,13 +28,14 @@ public:
     void begin(uint32_t clearArgb);
     // Draws the image's pixel (u, v) at world(u, v), window pixels, with alpha clamped to 0..1.
     // Images without pixel data and alphas of 0 or below draw nothing.
-    void drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha, bool smoothing);
+    void drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha,
+                   bool smoothing);
     // Presents the frame and drops the textures of images that are gone.
     void end();
 
     int textureCount() const { return static_cast<int>(textures_.size()); }
 
-private:
+  private:
     struct TextureDeleter {
         void operator()(lime_texture* texture) const;
     };

@@ -12,13 +12,17 @@ using events::MouseEvent;
 
 SimpleButton::SimpleButton(DisplayObjectPtr upState, DisplayObjectPtr overState, DisplayObjectPtr downState,
                            DisplayObjectPtr hitTestState)
-    : up_(std::move(upState)), over_(std::move(overState)), down_(std::move(downState)), hit_(std::move(hitTestState)) {}
+    : up_(std::move(upState)), over_(std::move(overState)), down_(std::move(downState)),
+      hit_(std::move(hitTestState)) {}
 
 const DisplayObjectPtr& SimpleButton::currentState() const {
     switch (state_) {
-    case State::Over: return over_;
-    case State::Down: return down_;
-    default: return up_;
+    case State::Over:
+        return over_;
+    case State::Down:
+        return down_;
+    default:
+        return up_;
     }
 }
 

@@ -37,11 +37,13 @@ bool onPath(const std::vector<InteractiveObject*>& path, const InteractiveObject
 }
 
 // Every object of the tree that listens for the type, parents before children.
-void collectListeners(DisplayObject& o, const char* type, std::vector<std::shared_ptr<runtime::Object>>& out) {
+void collectListeners(DisplayObject& o, const char* type,
+                      std::vector<std::shared_ptr<runtime::Object>>& out) {
     if (o.hasEventListener(type))
         if (auto keep = o.weak_from_this().lock()) out.push_back(std::move(keep));
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
-        for (int i = 0; i < c->numChildren(); ++i) collectListeners(*c->getChildAt(i), type, out);
+        for (int i = 0; i < c->numChildren(); ++i)
+            collectListeners(*c->getChildAt(i), type, out);
 }
 
 runtime::Dynamic errorValue(const std::exception_ptr& error) {
@@ -71,17 +73,24 @@ Stage::Stage(lime_window* nativeWindow, int windowWidth, int windowHeight, uint3
     liveStages().push_back(this);
 }
 
-Stage::~Stage() { std::erase(liveStages(), this); }
+Stage::~Stage() {
+    std::erase(liveStages(), this);
+}
 
-Stage* Stage::current() { return liveStages().empty() ? nullptr : liveStages().back(); }
+Stage* Stage::current() {
+    return liveStages().empty() ? nullptr : liveStages().back();
+}
 
-lime_window* Stage::nativeWindow() const { return window_ ? window_->handle() : nativeWindow_; }
+lime_window* Stage::nativeWindow() const {
+    return window_ ? window_->handle() : nativeWindow_;
+}
 
 void Stage::layout(int width, int height) {
     if (fixedWidth_ > 0 && fixedHeight_ > 0) {
         stageWidth_ = fixedWidth_;
         stageHeight_ = fixedHeight_;
-        scale_ = std::min(static_cast<double>(width) / fixedWidth_, static_cast<double>(height) / fixedHeight_);
+        scale_ =
+            std::min(static_cast<double>(width) / fixedWidth_, static_cast<double>(height) / fixedHeight_);
         offsetX_ = std::floor((width - fixedWidth_ * scale_) / 2 + 0.5);
         offsetY_ = std::floor((height - fixedHeight_ * scale_) / 2 + 0.5);
     } else {
@@ -114,7 +123,9 @@ void Stage::__onFrame() {
     __render();
 }
 
-uint32_t Stage::clearColor() const { return transparent_ ? 0u : (0xFF000000u | color_); }
+uint32_t Stage::clearColor() const {
+    return transparent_ ? 0u : (0xFF000000u | color_);
+}
 
 void Stage::__render() {
     lime_window* w = nativeWindow();
@@ -127,7 +138,9 @@ void Stage::__render() {
     session_->end();
 }
 
-void Stage::__onWindowClosed() { session_.reset(); }
+void Stage::__onWindowClosed() {
+    session_.reset();
+}
 
 // ---------------------------------------------------------------- mouse input
 
@@ -154,7 +167,9 @@ void Stage::__onMouse(int type, double windowX, double windowY, int button) {
     }
 }
 
-void Stage::__onMouseLeave() { updateHover(nullptr, 0, 0); }
+void Stage::__onMouseLeave() {
+    updateHover(nullptr, 0, 0);
+}
 
 InteractiveObject* Stage::mouseTarget(double stageX, double stageY) {
     // The nearest mouse-enabled interactive object at or above the topmost hit.
@@ -191,7 +206,8 @@ void Stage::sendMouse(const char* type, InteractiveObject* target, double sx, do
 
 void Stage::updateCursor(InteractiveObject* target) {
     bool hand = false;
-    for (InteractiveObject* o : pathBelowStage(target, this)) hand = hand || o->showsHandCursor();
+    for (InteractiveObject* o : pathBelowStage(target, this))
+        hand = hand || o->showsHandCursor();
     if (hand == handCursor_) return;
     handCursor_ = hand;
     if (lime_window* w = nativeWindow())
@@ -202,7 +218,8 @@ void Stage::updateCursor(InteractiveObject* target) {
 
 void Stage::__handleError(std::exception_ptr error) {
     if (!error) return;
-    events::UncaughtErrorEvent event(events::UncaughtErrorEvent::UNCAUGHT_ERROR, true, true, errorValue(error));
+    events::UncaughtErrorEvent event(events::UncaughtErrorEvent::UNCAUGHT_ERROR, true, true,
+                                     errorValue(error));
     const auto& info = root_->loaderInfo();
     const bool proceed = !info || info->uncaughtErrorEvents()->dispatchEvent(event);
     if (proceed) std::rethrow_exception(error);

@@ -11,9 +11,9 @@
 // Made with std::make_shared. Main thread only. The native module must outlive the stage.
 #pragma once
 
+#include "native/api.h"
 #include "openfl/display/DisplayObjectContainer.hpp"
 #include "openfl/display/MovieClip.hpp"
-#include "native/api.h"
 
 #include <exception>
 #include <memory>
@@ -27,7 +27,7 @@ namespace openfl::display {
 class RenderSession;
 
 class Stage : public DisplayObjectContainer {
-public:
+  public:
     // windowWidth × windowHeight in window coordinates; color 0xRRGGBB (the top byte is ignored);
     // transparent: cleared with alpha 0 instead of the colour. nativeWindow may be null (nothing
     // is drawn then, and the scale factor is 1).
@@ -79,7 +79,7 @@ public:
     // prevented the default action. A null error does nothing.
     void __handleError(std::exception_ptr error);
 
-private:
+  private:
     void layout(int width, int height);
     InteractiveObject* mouseTarget(double stageX, double stageY);
     void updateHover(InteractiveObject* target, double stageX, double stageY);

@@ -12,7 +12,7 @@ class InteractiveObject;
 namespace openfl::events {
 
 class MouseEvent : public Event {
-public:
+  public:
     static constexpr const char* CLICK = "click";
     static constexpr const char* MOUSE_DOWN = "mouseDown";
     static constexpr const char* MOUSE_UP = "mouseUp";
@@ -29,7 +29,8 @@ public:
           relatedObject(relatedObject), buttonDown(buttonDown) {}
     std::string className() const override { return "openfl.events.MouseEvent"; }
     std::shared_ptr<Event> clone() const override {
-        auto copy = std::make_shared<MouseEvent>(type(), bubbles(), cancelable(), localX, localY, relatedObject, buttonDown);
+        auto copy = std::make_shared<MouseEvent>(type(), bubbles(), cancelable(), localX, localY,
+                                                 relatedObject, buttonDown);
         copy->stageX = stageX;
         copy->stageY = stageY;
         return copy;
