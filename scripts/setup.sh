@@ -9,6 +9,7 @@ packages=(
   fonts-ipafont-mincho
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdotool x11-utils libx11-dev imagemagick
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0
 )
 
 missing=()

@@ -1,5 +1,5 @@
-// Drawing through the real module on a hidden software window: transforms, alpha, clears, and
-// reading back the last presented frame.
+// Drawing through the real module on hidden windows, software and OpenGL (where the driver gives
+// it): transforms, alpha, clears, and reading back the last presented frame.
 #include "NativeWindows.hpp"
 #include "SdlProbe.hpp"
 
@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,10 +25,14 @@ std::vector<uint32_t> pattern() {
     return pixels;
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public ::testing::TestWithParam<bool> {
 protected:
     const lime::system::NativeApi& api = testsupport::loadRealNative();
-    lime_window_config config = nativetest::hiddenWindow("render test", kWidth, kHeight);
+    lime_window_config config = [] {
+        lime_window_config c = nativetest::hiddenWindow("render test", kWidth, kHeight);
+        c.hardware = GetParam() ? 1 : 0;
+        return c;
+    }();
     WindowPtr window{api.lime_window_create(&config)};
     std::vector<uint32_t> texels = pattern();
     TexturePtr texture{window ? api.lime_texture_create(window.get(), 4, 4, texels.data()) : nullptr};
@@ -35,6 +40,9 @@ protected:
     void SetUp() override {
         ASSERT_NE(window, nullptr);
         ASSERT_NE(texture, nullptr);
+        const std::string type = api.lime_window_get_context_type(window.get());
+        if (GetParam() && type != "opengl") GTEST_SKIP() << "no OpenGL here";
+        ASSERT_EQ(type, GetParam() ? "opengl" : "software");
     }
 
     std::vector<uint32_t> frame() {
@@ -58,8 +66,7 @@ void expectNear(uint32_t actual, uint32_t expected, int tolerance, const std::st
     }
 }
 
-TEST_F(RenderTest, SoftwareWindowShowsItsBackgroundBeforeTheFirstFrame) {
-    EXPECT_STREQ(api.lime_window_get_context_type(window.get()), "software");
+TEST_P(RenderTest, WindowShowsItsBackgroundBeforeTheFirstFrame) {
     int width = 0, height = 0;
     api.lime_window_get_size(window.get(), &width, &height);
     EXPECT_EQ(width, kWidth);
@@ -70,7 +77,7 @@ TEST_F(RenderTest, SoftwareWindowShowsItsBackgroundBeforeTheFirstFrame) {
 
 // Texture pixel (u, v) lands on the window pixel that its centre maps to. Skewed draws go through
 // SDL's triangle filler, which may pick a neighbouring texel on the software renderer.
-TEST_F(RenderTest, TransformsPlaceEveryTexel) {
+TEST_P(RenderTest, TransformsPlaceEveryTexel) {
     const struct {
         const char* name;
         std::array<double, 6> matrix;
@@ -105,7 +112,7 @@ TEST_F(RenderTest, TransformsPlaceEveryTexel) {
 
 // SDL's software renderer places arbitrary rotations to within a pixel: each inner texel's centre
 // must show that texel or a neighbour of it.
-TEST_F(RenderTest, ArbitraryRotationTurnsAboutTheOrigin) {
+TEST_P(RenderTest, ArbitraryRotationTurnsAboutTheOrigin) {
     const double r = std::sqrt(0.5);
     const std::array<double, 6> m = {3 * r, 3 * r, -3 * r, 3 * r, 32, 4}; // 45 degrees, scaled by 3
     drawOne(m);
@@ -124,7 +131,7 @@ TEST_F(RenderTest, ArbitraryRotationTurnsAboutTheOrigin) {
     EXPECT_EQ(at(f, 32, 22), kBackground); // below it
 }
 
-TEST_F(RenderTest, AlphaBlendsOverWhatIsBelow) {
+TEST_P(RenderTest, AlphaBlendsOverWhatIsBelow) {
     const std::vector<uint32_t> white(16, 0xFFFFFFFF), halfRed(16, 0x80FF0000);
     TexturePtr opaque{api.lime_texture_create(window.get(), 4, 4, white.data())};
     TexturePtr translucent{api.lime_texture_create(window.get(), 4, 4, halfRed.data())};
@@ -140,14 +147,14 @@ TEST_F(RenderTest, AlphaBlendsOverWhatIsBelow) {
     EXPECT_EQ(at(f, 17, 1), 0xFF000000u) << "alpha 0 draws nothing";
 }
 
-TEST_F(RenderTest, ClearingWithAlphaZeroIsTransparent) {
+TEST_P(RenderTest, ClearingWithAlphaZeroIsTransparent) {
     drawOne({1, 0, 0, 1, 4, 4}, 1.0, 0x00000000);
     const std::vector<uint32_t> f = frame();
     EXPECT_EQ(at(f, 0, 0) >> 24, 0u);
     EXPECT_EQ(at(f, 4, 4), texel(0, 0));
 }
 
-TEST_F(RenderTest, ReadingGivesTheLastPresentedFrame) {
+TEST_P(RenderTest, ReadingGivesTheLastPresentedFrame) {
     drawOne({1, 0, 0, 1, 0, 0}, 1.0, 0xFF0000FF);
     api.lime_render_begin(window.get(), 0xFF00FF00); // the next frame, not yet shown
     const double m[6] = {1, 0, 0, 1, 20, 20};
@@ -168,14 +175,14 @@ TEST_F(RenderTest, ReadingGivesTheLastPresentedFrame) {
         EXPECT_EQ(api.lime_render_read_pixels(window.get(), r[0], r[1], r[2], r[3], &one), 0);
 }
 
-TEST_F(RenderTest, UpdatedTexturesDrawTheirNewPixels) {
+TEST_P(RenderTest, UpdatedTexturesDrawTheirNewPixels) {
     const std::vector<uint32_t> yellow(16, 0xFFFFFF00);
     api.lime_texture_update(texture.get(), yellow.data());
     drawOne({1, 0, 0, 1, 2, 2});
     EXPECT_EQ(at(frame(), 3, 3), 0xFFFFFF00u);
 }
 
-TEST_F(RenderTest, SmoothingFiltersMagnifiedTexels) {
+TEST_P(RenderTest, SmoothingFiltersMagnifiedTexels) {
     const std::vector<uint32_t> stripes = {0xFF000000, 0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF};
     TexturePtr striped{api.lime_texture_create(window.get(), 4, 1, stripes.data())};
     const double m[6] = {8, 0, 0, 8, 0, 0};
@@ -189,7 +196,7 @@ TEST_F(RenderTest, SmoothingFiltersMagnifiedTexels) {
     }
 }
 
-TEST_F(RenderTest, ResizedWindowDrawsAtItsNewSize) {
+TEST_P(RenderTest, ResizedWindowDrawsAtItsNewSize) {
     nativetest::SdlProbe sdl;
     const Uint32 id = sdl.windowId("render test");
     ASSERT_NE(id, 0u);
@@ -206,6 +213,9 @@ TEST_F(RenderTest, ResizedWindowDrawsAtItsNewSize) {
     EXPECT_EQ(corner[3], texel(3, 3));
     EXPECT_EQ(corner[0], texel(2, 2));
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Software"; });
 
 TEST(RenderLifetime, TexturesOutlivingTheirWindowAreInert) {
     const auto& api = testsupport::loadRealNative();
