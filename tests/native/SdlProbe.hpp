@@ -23,6 +23,7 @@ public:
         resolve(fromId_, "SDL_GetWindowFromID");
         resolve(title_, "SDL_GetWindowTitle");
         resolve(setSize_, "SDL_SetWindowSize");
+        resolve(flags_, "SDL_GetWindowFlags");
     }
     SdlProbe(const SdlProbe&) = delete;
     SdlProbe& operator=(const SdlProbe&) = delete;
@@ -35,6 +36,7 @@ public:
         return 0;
     }
     void setWindowSize(Uint32 id, int width, int height) const { setSize_(fromId_(id), width, height); }
+    Uint32 windowFlags(Uint32 id) const { return flags_(fromId_(id)); }
 
     void push(SDL_Event event) const {
         if (pushEvent_(&event) != 1) throw std::runtime_error("SDL_PushEvent failed");
@@ -91,6 +93,7 @@ private:
     SDL_Window* (*fromId_)(Uint32) = nullptr;
     const char* (*title_)(SDL_Window*) = nullptr;
     void (*setSize_)(SDL_Window*, int, int) = nullptr;
+    Uint32 (*flags_)(SDL_Window*) = nullptr;
 };
 
 } // namespace nativetest

@@ -1,0 +1,87 @@
+// Windows made from a lime_window_config through the real module: the options reach SDL's window,
+// both renderers can be asked for, and the window's own entry points.
+#include "NativeWindows.hpp"
+#include "SdlProbe.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using nativetest::WindowPtr;
+
+TEST(Window, ConfigOptionsBecomeWindowFlags) {
+    const auto& api = testsupport::loadRealNative();
+    nativetest::SdlProbe sdl;
+    const struct {
+        const char* name;
+        int lime_window_config::*option;
+        Uint32 flag;
+    } cases[] = {
+        {"resizable", &lime_window_config::resizable, SDL_WINDOW_RESIZABLE},
+        {"borderless", &lime_window_config::borderless, SDL_WINDOW_BORDERLESS},
+        {"hidden", &lime_window_config::hidden, SDL_WINDOW_HIDDEN},
+        {"always on top", &lime_window_config::always_on_top, SDL_WINDOW_ALWAYS_ON_TOP},
+        {"high DPI", &lime_window_config::allow_high_dpi, SDL_WINDOW_ALLOW_HIGHDPI},
+        {"fullscreen", &lime_window_config::fullscreen, SDL_WINDOW_FULLSCREEN_DESKTOP},
+    };
+    for (const auto& c : cases) {
+        for (int on : {0, 1}) {
+            lime_window_config config = nativetest::hiddenWindow(c.name, 40, 30);
+            config.resizable = config.hidden = 0;
+            config.*c.option = on;
+            WindowPtr window{api.lime_window_create(&config)};
+            ASSERT_NE(window, nullptr) << c.name;
+            const Uint32 flags = sdl.windowFlags(sdl.windowId(c.name));
+            EXPECT_EQ((flags & c.flag) == c.flag, on == 1) << c.name << " " << on;
+        }
+    }
+}
+
+TEST(Window, HardwareAsksForOpenGlAndSoftwareGetsSoftware) {
+    const auto& api = testsupport::loadRealNative();
+    nativetest::SdlProbe sdl;
+    for (int hardware : {0, 1}) {
+        lime_window_config config = nativetest::hiddenWindow(hardware ? "hardware" : "software", 40, 30);
+        config.hardware = hardware;
+        config.depth = config.stencil = 1;
+        config.antialiasing = 4;
+        config.color_depth = 32;
+        config.vsync = 1;
+        WindowPtr window{api.lime_window_create(&config)};
+        ASSERT_NE(window, nullptr) << hardware;
+        const std::string type = api.lime_window_get_context_type(window.get());
+        const bool opengl = (sdl.windowFlags(sdl.windowId(hardware ? "hardware" : "software")) & SDL_WINDOW_OPENGL) != 0;
+        if (hardware) EXPECT_EQ(type == "opengl", opengl) << "the type names what was obtained";
+        else EXPECT_EQ(type, "software");
+    }
+}
+
+TEST(Window, TitleSizeFullscreenAndCursor) {
+    const auto& api = testsupport::loadRealNative();
+    nativetest::SdlProbe sdl;
+    lime_window_config config = nativetest::hiddenWindow("first title", 50, 40);
+    WindowPtr window{api.lime_window_create(&config)};
+    ASSERT_NE(window, nullptr);
+    api.lime_window_set_title(window.get(), "second title");
+    EXPECT_EQ(sdl.windowId("first title"), 0u);
+    EXPECT_NE(sdl.windowId("second title"), 0u);
+
+    EXPECT_EQ(api.lime_window_get_fullscreen(window.get()), 0);
+    api.lime_window_set_fullscreen(window.get(), 1);
+    EXPECT_EQ(api.lime_window_get_fullscreen(window.get()), 1);
+    api.lime_window_set_fullscreen(window.get(), 0);
+    EXPECT_EQ(api.lime_window_get_fullscreen(window.get()), 0);
+
+    api.lime_window_set_cursor(window.get(), LIME_CURSOR_POINTER);
+    api.lime_window_set_cursor(window.get(), LIME_CURSOR_ARROW);
+
+    int width = -1, height = -1;
+    api.lime_window_get_size(nullptr, &width, &height);
+    EXPECT_EQ(width, 0);
+    EXPECT_STREQ(api.lime_window_get_context_type(nullptr), "software");
+    EXPECT_EQ(api.lime_window_create(nullptr), nullptr);
+}
+
+} // namespace
