@@ -2,6 +2,7 @@
 
 #include "app/ApplicationMain.hpp"
 #include "app/DocumentClass.hpp"
+#include "app/GameEvent.hpp"
 #include "app/Main.hpp"
 #include "app/ManifestResources.hpp"
 #include "app/__ASSET__OPENFL__assets_font_hannari_otf.hpp"
@@ -16,6 +17,7 @@ std::vector<runtime::ClassInfo> appClasses() {
         ManifestResources::classInfo(),
         Main::classInfo(),
         DocumentClass::classInfo(),
+        GameEvent::classInfo(),
         __ASSET__OPENFL__assets_font_hannari_otf::classInfo(),
         __ASSET__assets_font_hannari_otf::classInfo(),
     };

@@ -30,6 +30,9 @@ GameEvent::GameEvent(std::shared_ptr<openfl::text::TextField> textField, int32_t
     _endflag = true;
 }
 
+GameEvent::GameEvent(Unconstructed)
+    : _txt_wc(0), _txt_hc(0), StrShowTimer(std::make_shared<openfl::utils::Timer>(kTypingDelayMs)) {}
+
 openfl::events::Listener GameEvent::timerListener() {
     return openfl::events::Listener::bind(this, &GameEvent::onTimer);
 }
@@ -259,8 +262,11 @@ void addFields(runtime::Members<GameEvent>& t) {
             [](G& g, const Dynamic& v) { g.eveTextF = v.as<openfl::text::TextField>(); });
     t.field("_txt_wc", [](const G& g) { return Dynamic(g._txt_wc); }, [](G& g, const Dynamic& v) { g._txt_wc = toInt(v); });
     t.field("_txt_hc", [](const G& g) { return Dynamic(g._txt_hc); }, [](G& g, const Dynamic& v) { g._txt_hc = toInt(v); });
+    // Only a timer is taken: the player always has one.
     t.field("StrShowTimer", [](const G& g) { return Dynamic(g.StrShowTimer); },
-            [](G& g, const Dynamic& v) { g.StrShowTimer = v.as<openfl::utils::Timer>(); });
+            [](G& g, const Dynamic& v) {
+                if (auto timer = v.as<openfl::utils::Timer>()) g.StrShowTimer = std::move(timer);
+            });
     t.field("_textStopFlag", [](const G& g) { return Dynamic(g._textStopFlag); },
             [](G& g, const Dynamic& v) { g._textStopFlag = v.asBool(); });
     t.field("_endmarkflag", [](const G& g) { return Dynamic(g._endmarkflag); },
@@ -329,4 +335,19 @@ const runtime::Members<GameEvent>& GameEvent::members() {
         return t;
     }();
     return table;
+}
+
+runtime::ClassInfo GameEvent::classInfo() {
+    runtime::ClassInfo info;
+    info.name = "GameEvent";
+    info.create = [](const std::vector<Dynamic>& args) -> runtime::ObjectPtr {
+        return std::make_shared<GameEvent>(argAt(args, 0).as<openfl::text::TextField>(), toInt(argAt(args, 1)),
+                                           toInt(argAt(args, 2)));
+    };
+    info.createEmpty = []() -> runtime::ObjectPtr {
+        return std::make_shared<GameEvent>(Unconstructed{});
+    };
+    info.staticNames = {"_TextSpeedMax"};
+    info.memberNames = members().names();
+    return info;
 }

@@ -16,6 +16,7 @@
 #include "openfl/text/TextField.hpp"
 #include "openfl/text/TextFormat.hpp"
 #include "openfl/utils/Timer.hpp"
+#include "runtime/ClassRegistry.hpp"
 #include "runtime/Object.hpp"
 #include "runtime/Text.hpp"
 
@@ -30,7 +31,10 @@ class SimpleButton;
 } // namespace openfl::display
 
 class GameEvent : public runtime::Object {
+    struct Unconstructed {}; // for the registry's constructor-less form only
+
 public:
+    explicit GameEvent(Unconstructed);
     using Lines = std::optional<std::vector<std::string>>;
 
     // wc: code points per line, hc: lines per page; both at least 1. The timer is made stopped.
@@ -38,6 +42,9 @@ public:
     std::string className() const override { return "GameEvent"; }
     QUILLFEN_BY_NAME_MEMBERS(GameEvent)
     static const runtime::Members<GameEvent>& members();
+    // The registry entry: created from (text field, wc, hc); the constructor-less form has every
+    // field zero or null but its timer.
+    static runtime::ClassInfo classInfo();
 
     // --- used by the game ---
     // Empties the field and types the script (null: the empty script) from its first line.

@@ -34,7 +34,7 @@ std::vector<runtime::ClassInfo> limeClasses() {
         runtime::classInfoOf<utils::Bytes>("lime.utils.Bytes", ""),
         named("lime.utils.Log", ""),
         named("lime.utils.Preloader", ""),
-        runtime::classInfoOf<text::Font>("lime.text.Font", ""),
+        text::Font::classInfo(),
     };
 }
 } // namespace

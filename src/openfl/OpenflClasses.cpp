@@ -11,6 +11,8 @@
 #include "openfl/media/Sound.hpp"
 #include "openfl/media/SoundTransform.hpp"
 #include "openfl/text/Font.hpp"
+#include "openfl/text/TextField.hpp"
+#include "openfl/text/TextFormat.hpp"
 #include "runtime/ClassRegistry.hpp"
 
 #include <vector>
@@ -57,7 +59,9 @@ std::vector<runtime::ClassInfo> openflClasses() {
         named("openfl.display.Window", "lime.ui.Window"),
         named("openfl.display.Preloader", ""),
         named("openfl.display.DefaultPreloader", "openfl.display.Sprite"),
-        runtime::classInfoOf<text::Font>("openfl.text.Font", "lime.text.Font"),
+        text::Font::classInfo(),
+        text::TextField::classInfo(),
+        text::TextFormat::classInfo(),
         runtime::classInfoOf<events::EventDispatcher>("openfl.events.EventDispatcher", ""),
         runtime::classInfoOf<display::DisplayObject>("openfl.display.DisplayObject", "openfl.events.EventDispatcher"),
         runtime::classInfoOf<display::InteractiveObject>("openfl.display.InteractiveObject", "openfl.display.DisplayObject"),

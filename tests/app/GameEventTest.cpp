@@ -2,6 +2,9 @@
 // tick-by-tick traces of the states, and failures on invalid UTF-8.
 #include "app/GameEvent.hpp"
 
+#include "openfl/display/MovieClip.hpp"
+#include "openfl/display/SimpleButton.hpp"
+#include "runtime/ClassRegistry.hpp"
 #include "runtime/Error.hpp"
 
 #include <gtest/gtest.h>
@@ -344,6 +347,48 @@ TEST_F(PlayerFixture, ByNameMembers) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     EXPECT_TRUE(player->getFieldByName("_allStr").isNull());
     EXPECT_EQ(player->getFieldByName("_txt_wc").asInt(), 20);
+}
+
+TEST(GameEventChildren, GetClipFindsAChildByNameAndClass) {
+    auto clip = std::make_shared<openfl::display::MovieClip>();
+    auto inner = std::make_shared<openfl::display::MovieClip>();
+    auto text = std::make_shared<openfl::text::TextField>();
+    auto button = std::make_shared<openfl::display::SimpleButton>();
+    inner->setName("inner");
+    text->setName("txt0");
+    button->setName("btn0");
+    for (const auto& child : std::vector<openfl::display::DisplayObjectPtr>{inner, text, button}) clip->addChild(child);
+
+    EXPECT_EQ(GameEvent::getClip(clip, "inner"), inner);
+    EXPECT_EQ(GameEvent::getClip2TextF(clip, "txt0"), text);
+    EXPECT_EQ(GameEvent::getClip2Button(clip, "btn0"), button);
+    EXPECT_EQ(GameEvent::getClip(clip, "none"), nullptr);
+    EXPECT_EQ(errorOf([&] { GameEvent::getClip(clip, "txt0"); }), "Invalid Cast");
+    EXPECT_EQ(errorOf([&] { GameEvent::getClip2TextF(clip, "btn0"); }), "Invalid Cast");
+    EXPECT_EQ(errorOf([&] { GameEvent::getClip2Button(clip, "inner"); }), "Invalid Cast");
+
+    auto player = std::make_shared<GameEvent>(text, 20, 10);
+    EXPECT_EQ(player->getFieldByName("getClip2TextF").call({clip, "txt0"}).asObject(), text);
+}
+
+TEST(GameEventClass, MadeByNameFromItsArguments) {
+    const runtime::ClassInfo info = GameEvent::classInfo();
+    EXPECT_EQ(info.name, "GameEvent");
+    EXPECT_EQ(info.baseName, "");
+    EXPECT_EQ(info.staticNames, std::vector<std::string>{"_TextSpeedMax"});
+    auto field = std::make_shared<openfl::text::TextField>();
+    auto made = std::dynamic_pointer_cast<GameEvent>(runtime::instantiateClass(&info, {field, 20, 10}));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->eveTextF, field);
+    EXPECT_EQ(made->_txt_wc, 20);
+    EXPECT_TRUE(made->checkEvent());
+    auto bare = std::dynamic_pointer_cast<GameEvent>(info.createEmpty());
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->checkEvent());
+    EXPECT_EQ(bare->_txt_hc, 0);
+    ASSERT_NE(bare->StrShowTimer, nullptr);
+    bare->setFieldByName("StrShowTimer", runtime::Dynamic()); // only a timer is taken
+    EXPECT_NE(bare->StrShowTimer, nullptr);
 }
 
 } // namespace

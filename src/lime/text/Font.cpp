@@ -68,4 +68,13 @@ const runtime::Members<Font>& Font::members() {
     return table;
 }
 
+runtime::ClassInfo Font::classInfo() {
+    runtime::ClassInfo info = runtime::classInfoOf<Font>("lime.text.Font", "");
+    info.create = [](const std::vector<runtime::Dynamic>& args) -> runtime::ObjectPtr {
+        return std::make_shared<Font>(args.empty() ? std::nullopt : detail::dynamicToNullable(args[0]));
+    };
+    info.memberNames = members().names();
+    return info;
+}
+
 } // namespace lime::text

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "lime/text/GlyphCache.hpp"
+#include "runtime/ClassRegistry.hpp"
 #include "runtime/Object.hpp"
 #include "runtime/Text.hpp"
 
@@ -31,6 +32,8 @@ public:
     std::string className() const override { return "lime.text.Font"; }
     QUILLFEN_BY_NAME_MEMBERS(Font)
     static const runtime::Members<Font>& members();
+    // Created from (name), optional.
+    static runtime::ClassInfo classInfo();
 
     // A font read from the file; nullptr when it does not open.
     static std::shared_ptr<Font> fromFile(const std::string& path);

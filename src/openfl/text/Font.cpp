@@ -53,4 +53,14 @@ const runtime::Members<Font>& Font::members() {
     return table;
 }
 
+runtime::ClassInfo Font::classInfo() {
+    runtime::ClassInfo info = runtime::classInfoOf<Font>("openfl.text.Font", "lime.text.Font");
+    info.create = [](const std::vector<runtime::Dynamic>& args) -> runtime::ObjectPtr {
+        return std::make_shared<Font>(args.empty() ? std::nullopt : lime::text::detail::dynamicToNullable(args[0]));
+    };
+    info.staticNames = {"registerFont", "enumerateFonts"};
+    info.memberNames = members().names();
+    return info;
+}
+
 } // namespace openfl::text

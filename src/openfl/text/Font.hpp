@@ -19,6 +19,8 @@ public:
     std::string className() const override { return "openfl.text.Font"; }
     QUILLFEN_BY_NAME_MEMBERS(Font)
     static const runtime::Members<Font>& members();
+    // Created from (name), optional.
+    static runtime::ClassInfo classInfo();
 
     const runtime::NullableString& fontName() const { return name(); }
 

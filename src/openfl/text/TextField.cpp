@@ -59,4 +59,10 @@ const runtime::Members<TextField>& TextField::members() {
     return table;
 }
 
+runtime::ClassInfo TextField::classInfo() {
+    runtime::ClassInfo info = runtime::classInfoOf<TextField>("openfl.text.TextField", "openfl.display.InteractiveObject");
+    info.memberNames = members().names();
+    return info;
+}
+
 } // namespace openfl::text

@@ -9,6 +9,7 @@
 #include "openfl/text/TextFieldType.hpp"
 #include "openfl/text/TextFormat.hpp"
 #include "openfl/text/TextRenderer.hpp"
+#include "runtime/ClassRegistry.hpp"
 
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ public:
     std::string className() const override { return "openfl.text.TextField"; }
     QUILLFEN_BY_NAME_MEMBERS(TextField)
     static const runtime::Members<TextField>& members();
+    static runtime::ClassInfo classInfo();
 
     const std::string& text() const { return text_; }
     void setText(std::string_view text);

@@ -38,4 +38,15 @@ const runtime::Members<TextFormat>& TextFormat::members() {
     return table;
 }
 
+runtime::ClassInfo TextFormat::classInfo() {
+    runtime::ClassInfo info = runtime::classInfoOf<TextFormat>("openfl.text.TextFormat", "");
+    info.create = [](const std::vector<Dynamic>& args) -> runtime::ObjectPtr {
+        auto at = [&args](size_t i) { return i < args.size() ? args[i] : Dynamic(); };
+        runtime::NullableString font = at(0).isNull() ? runtime::NullableString() : at(0).toText();
+        return std::make_shared<TextFormat>(std::move(font), optionalInt(at(1)), optionalInt(at(2)));
+    };
+    info.memberNames = members().names();
+    return info;
+}
+
 } // namespace openfl::text

@@ -2,6 +2,7 @@
 // byte is kept but not drawn). A property left unset takes no part in a merge.
 #pragma once
 
+#include "runtime/ClassRegistry.hpp"
 #include "runtime/Object.hpp"
 #include "runtime/Text.hpp"
 
@@ -18,6 +19,8 @@ public:
     std::string className() const override { return "openfl.text.TextFormat"; }
     QUILLFEN_BY_NAME_MEMBERS(TextFormat)
     static const runtime::Members<TextFormat>& members();
+    // Created from (font, size, color), each optional.
+    static runtime::ClassInfo classInfo();
 
     // Copies every property that `other` has set.
     void merge(const TextFormat& other);
