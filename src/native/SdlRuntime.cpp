@@ -15,6 +15,9 @@ bool SdlRuntime::videoReady() {
         tried_ = true;
         // Closing the last window is a close request like any other: the program decides.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // Software windows show their pixels through the driver's own framebuffer, not through
+        // an OpenGL texture, so software rendering still works where OpenGL does not.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         events_ = video_ || SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
     }
