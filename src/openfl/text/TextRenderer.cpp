@@ -69,7 +69,10 @@ bool TextRenderer::canDrawOn(const std::string& text, const TextFormat& format, 
 
 void TextRenderer::restart(const TextFormat& format, int width, int height,
                            std::shared_ptr<const lime::text::Font> font) {
-    image_ = lime::graphics::Image(width, height, 0);
+    if (image_.width() == width && image_.height() == height)
+        image_.fillRect(0, 0, width, height, 0); // same box: clear in place
+    else
+        image_ = lime::graphics::Image(width, height, 0);
     font_ = std::move(font);
     glyphs_ = font_ && font_->handle() ? &font_->glyphs(format.size.value_or(0)) : nullptr;
     colour_ = static_cast<uint32_t>(format.color.value_or(0)) & 0xFFFFFF;
