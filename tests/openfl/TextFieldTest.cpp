@@ -1,6 +1,8 @@
 // Text fields on the fake native module, whose glyphs are solid boxes (size/2 wide, 0.8 × size
 // high, advance size/2; line height 1.2 × size): the text and format contract, screen-line
 // layout read off the drawn pixels, and drawing on when text only grows.
+#include "openfl/display/MovieClip.hpp"
+#include "openfl/display/Stage.hpp"
 #include "openfl/text/FontLookup.hpp"
 #include "openfl/text/TextField.hpp"
 
@@ -192,6 +194,36 @@ TEST_F(FieldFixture, BoxTypeAndSelectable) {
     EXPECT_FALSE(field->selectable());
     field->setFieldByName("text", "by name");
     EXPECT_EQ(field->text(), "by name");
+}
+
+TEST_F(FieldFixture, DrawsOnTheStageAtItsPlaceAndUploadsOnlyChanges) {
+    lime_window_config config{};
+    config.width = 64;
+    config.height = 48;
+    lime_window* window = lime::system::native().lime_window_create(&config);
+    auto stage = std::make_shared<openfl::display::Stage>(window, 64, 48, 0xFFFFFF, true);
+    auto field = makeField(40, 20);
+    field->setX(20);
+    field->setY(10);
+    stage->rootClip()->addChild(field);
+    field->setText("A");
+    stage->__render();
+    uint32_t pixel = 0;
+    ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 20 + 3, 10 + 5, 1, 1, &pixel), 1);
+    EXPECT_EQ(pixel, 0xFF000000u);
+    uint32_t background = 0;
+    ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 60, 40, 1, 1, &background), 1);
+    ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 20 + 3 + kGlyphWidth, 10 + 5, 1, 1, &pixel), 1);
+    EXPECT_EQ(pixel, background);
+    ASSERT_EQ(fake.window(0).presented.size(), 1u);
+    const int texture = fake.window(0).presented[0].texture;
+    EXPECT_EQ(fake.window(0).presented[0].matrix[4], 20);
+    stage->__render();
+    EXPECT_EQ(fake.texture(texture)->uploads, 1); // unchanged text: no upload
+    field->setText("AB");
+    stage->__render();
+    EXPECT_EQ(fake.texture(texture)->uploads, 2);
+    EXPECT_EQ(fake.texturesCreated(), 1);
 }
 
 TEST(TextFieldWithoutNative, KeepsTextAndDrawsNothing) {
