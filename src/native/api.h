@@ -65,7 +65,8 @@ typedef struct lime_app_callbacks {
     /* x, y in window coordinates; button 0 left, 1 middle, 2 right. */
     void (*mouse)(void* user, lime_window* window, int type, double x, double y, int button);
     void (*window_event)(void* user, lime_window* window, int type, int width, int height);
-    /* A voice started by lime_audio_play has finished its last pass. */
+    /* A voice started by lime_audio_play has ended: its last pass finished, or its sound was freed.
+       The channel is not handed out again before this report. */
     void (*sound_complete)(void* user, int channel);
 } lime_app_callbacks;
 
@@ -85,7 +86,10 @@ typedef struct lime_glyph {
 /* X(return type, name, parameter list) for every entry point, in one list: the module defines
  * them, the loader resolves them by these names. */
 #define LIME_NATIVE_API(X)                                                                              \
-    /* event loop and time */                                                                           \
+    /* event loop and time. exec runs until quit and returns its code; -1 when called from inside   \
+       itself. Close requests are only reported; a system quit request with no window open ends the \
+       loop with 0. quit: no further callback is made and exec returns. frame_rate <= 0 runs frames \
+       back to back. */                                                                                 \
     X(int, lime_app_exec, (const lime_app_callbacks* callbacks, void* user, int frame_rate))            \
     X(void, lime_app_quit, (int exit_code))                                                             \
     X(void, lime_app_set_frame_rate, (int frame_rate))                                                   \
@@ -100,7 +104,9 @@ typedef struct lime_glyph {
     X(void, lime_window_set_fullscreen, (lime_window* window, int fullscreen))                          \
     X(void, lime_window_set_cursor, (lime_window* window, int cursor))                                  \
     X(const char*, lime_window_get_context_type, (lime_window* window)) /* "opengl" or "software" */    \
-    /* drawing: begin clears, draw composites, present shows the frame */                               \
+    /* drawing: begin clears, draw composites, present shows the frame. Window pixels here are the    \
+       drawable's (window size times lime_window_get_scale). A texture draws only on its own window; \
+       once that window is closed the texture is inert until destroyed. */                             \
     X(lime_texture*, lime_texture_create, (lime_window* window, int width, int height, const uint32_t* pixels)) \
     X(void, lime_texture_update, (lime_texture* texture, const uint32_t* pixels))                       \
     X(void, lime_texture_destroy, (lime_texture* texture))                                              \
@@ -108,7 +114,7 @@ typedef struct lime_glyph {
     /* matrix a b c d tx ty maps texture pixels (u, v) to window pixels (a*u + c*v + tx, b*u + d*v + ty) */ \
     X(void, lime_render_draw, (lime_window* window, lime_texture* texture, const double* matrix, double alpha, int smoothing)) \
     X(void, lime_render_present, (lime_window* window))                                                 \
-    /* reads back the last presented frame; 1 on success */                                             \
+    /* reads back the last presented frame; 1 on success, 0 when the rectangle is not inside it */    \
     X(int, lime_render_read_pixels, (lime_window* window, int x, int y, int width, int height, uint32_t* out)) \
     /* pictures: JPEG and PNG to pixels; 1 on success, *pixels freed with lime_image_free */            \
     X(int, lime_image_decode, (const unsigned char* data, size_t size, int* width, int* height, uint32_t** pixels)) \
