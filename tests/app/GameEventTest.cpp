@@ -126,7 +126,7 @@ TEST_P(ScriptPages, TypesPageByPage) {
     }
     EXPECT_TRUE(player->checkEvent());
     EXPECT_EQ(player->_endmarkflag, c.endedByMark);
-    EXPECT_EQ(timerListening(), !c.endedByMark || c.pages.size() == 1 && c.pages[0].ticks == 0);
+    EXPECT_EQ(timerListening(), !c.endedByMark || (c.pages.size() == 1 && c.pages[0].ticks == 0));
     // Finished or ended: a further click changes nothing but drops the listener.
     const std::string shown = field->text();
     player->next();
