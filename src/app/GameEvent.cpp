@@ -1,6 +1,6 @@
 // Sections: construction, the game's operations, line reading, typing, stopping and ending,
 // members reached by name, the by-name table.
-#include "GameEvent.hpp"
+#include "app/GameEvent.hpp"
 
 #include "lime/text/UTF8String.hpp"
 #include "openfl/display/MovieClip.hpp"

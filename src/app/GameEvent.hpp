@@ -9,6 +9,7 @@
 // finished line ends the page, one at a page start is skipped; a page holds `_txt_hc` lines; a
 // line beginning "[end]" ends the script untyped. Invalid UTF-8 fails with "Invalid UTF8" from
 // the operation that meets it, leaving the fields as they were at that moment.
+// runtime::Object is only the carrier of access by name: the class registers no base class.
 #pragma once
 
 #include "openfl/events/TimerEvent.hpp"
