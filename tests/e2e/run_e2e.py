@@ -28,6 +28,9 @@ class Xvfb:
     through the server's lock file (/tmp/.X<n>-lock), which only one server can create; a server
     that finds its number taken exits, and the next number is tried."""
 
+    def __init__(self, *server_options):
+        self.server_options = list(server_options)
+
     def __enter__(self):
         first = 100 + os.getpid() % 800
         for number in range(first, first + 50):
@@ -39,7 +42,7 @@ class Xvfb:
         if os.path.exists("/tmp/.X%d-lock" % number):
             return False
         self.proc = subprocess.Popen(
-            ["Xvfb", ":%d" % number, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", ":%d" % number, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"] + self.server_options,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.display = ":%d" % number
         deadline = time.monotonic() + TIMEOUT
