@@ -9,6 +9,7 @@
 #include "runtime/Error.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -83,16 +84,23 @@ int run() {
     return -1;
 }
 
+// Ends the process as System::exit does: the native module has no shutdown, so nothing (static
+// destructors, exit handlers) may run against its state after this point.
+[[noreturn]] void endProcess(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 } // namespace
 
 #ifdef _WIN32
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     setUpStreams();
-    return run();
+    endProcess(run());
 }
 #else
 int main() {
     setUpStreams();
-    return run();
+    endProcess(run());
 }
 #endif
