@@ -22,6 +22,13 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+// Death tests re-run the test program instead of forking it: earlier tests may have left a
+// worker thread running, and a forked copy of a threaded process can hang.
+void useThreadsafeDeathTests() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+} // namespace
+
+
 using runtime::Dynamic;
 using testsupport::FakeNative;
 
@@ -214,6 +221,7 @@ TEST_F(CreateRun, ClosingTheWindowEndsTheProcessWithZero) {
         std::fprintf(stderr, "the loop went on\n");
         std::fflush(stderr);
     });
+    useThreadsafeDeathTests();
     EXPECT_EXIT(ApplicationMain::create(config()), testing::ExitedWithCode(0), "^$");
 }
 

@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+namespace {
+// Death tests re-run the test program instead of forking it: earlier tests may have left a
+// worker thread running, and a forked copy of a threaded process can hang.
+void useThreadsafeDeathTests() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+} // namespace
+
+
 using testsupport::FakeNative;
 
 namespace {
@@ -162,6 +169,7 @@ TEST_F(ApplicationLoop, ClosingTheLastWindowExitsWithZeroFromInsideTheLoop) {
         f.windowEvent(0, LIME_WINDOW_CLOSE, 0, 0);
         std::fprintf(stderr, "still running\n");
     });
+    useThreadsafeDeathTests();
     EXPECT_EXIT(app.exec(), testing::ExitedWithCode(0), "^exit 0\n$");
 }
 

@@ -6,6 +6,13 @@
 
 #include <filesystem>
 
+namespace {
+// Death tests re-run the test program instead of forking it: earlier tests may have left a
+// worker thread running, and a forked copy of a threaded process can hang.
+void useThreadsafeDeathTests() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+} // namespace
+
+
 using lime::system::System;
 
 TEST(SystemPaths, DirectoryOfTakesEverythingBeforeTheLastSeparator) {
@@ -62,6 +69,7 @@ TEST(SystemEntryPoints, RegisteringStoresTheFunctionUnderItsName) {
 }
 
 TEST(SystemExitDeathTest, EndsTheProcessWithTheCodeAfterOnExit) {
+    useThreadsafeDeathTests();
     EXPECT_EXIT(
         {
             // Buffered: the line shows only if exit flushes the streams.
@@ -75,6 +83,7 @@ TEST(SystemExitDeathTest, EndsTheProcessWithTheCodeAfterOnExit) {
 }
 
 TEST(SystemExitDeathTest, WithoutAnApplicationStillEnds) {
+    useThreadsafeDeathTests();
     EXPECT_EXIT(System::exit(0), testing::ExitedWithCode(0), "");
 }
 
