@@ -11,13 +11,7 @@
 namespace lime {
 
 namespace {
-// A class that is reached by name only for its name and base.
-runtime::ClassInfo named(const char* name, const char* base) {
-    runtime::ClassInfo info;
-    info.name = name;
-    info.baseName = base;
-    return info;
-}
+runtime::ClassInfo named(const char* name, const char* base) { return runtime::namedClassInfo(name, base); }
 
 std::vector<runtime::ClassInfo> limeClasses() {
     return {

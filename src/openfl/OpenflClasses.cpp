@@ -20,13 +20,7 @@
 namespace openfl {
 
 namespace {
-// A class that is reached by name only for its name and base.
-runtime::ClassInfo named(const char* name, const char* base) {
-    runtime::ClassInfo info;
-    info.name = name;
-    info.baseName = base;
-    return info;
-}
+runtime::ClassInfo named(const char* name, const char* base) { return runtime::namedClassInfo(name, base); }
 
 runtime::Dynamic arg(const std::vector<runtime::Dynamic>& args, size_t i) {
     return i < args.size() ? args[i] : runtime::Dynamic();

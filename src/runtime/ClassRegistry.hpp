@@ -51,6 +51,14 @@ private:
     std::vector<std::unique_ptr<EnumInfo>> enums_;
 };
 
+// A class reached by name only for its name and base: it has no creators.
+inline ClassInfo namedClassInfo(std::string name, std::string baseName) {
+    ClassInfo info;
+    info.name = std::move(name);
+    info.baseName = std::move(baseName);
+    return info;
+}
+
 // Shorthand for a class with a default constructor: `create` ignores its arguments.
 template <class T> ClassInfo classInfoOf(std::string name, std::string baseName) {
     ClassInfo info;

@@ -127,7 +127,9 @@ TEST_F(RealDecodeTest, DamagedFilesLookedUpGiveNothing) {
     EXPECT_EQ(Assets::getAudioBuffer("cut.wav"), nullptr);
     EXPECT_EQ(Assets::getAudioBuffer("noise.wav"), nullptr);
     EXPECT_EQ(Assets::getFont("noise.otf"), nullptr);
-    if (!font.empty()) EXPECT_EQ(Assets::getFont("cut.ttf"), nullptr);
+    if (!font.empty()) {
+        EXPECT_EQ(Assets::getFont("cut.ttf"), nullptr);
+    }
 }
 
 } // namespace

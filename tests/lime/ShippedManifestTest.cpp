@@ -31,9 +31,15 @@ TEST(ShippedManifest, ListsEveryAssetFileWithItsSizeAndType) {
         EXPECT_EQ(e->size, static_cast<int32_t>(fs::file_size(item.path()))) << id;
         EXPECT_TRUE(e->preload) << id;
         const std::string ext = item.path().extension().string();
-        if (ext == ".dat") EXPECT_EQ(e->type, "TEXT") << id;
-        if (ext == ".jpg") EXPECT_EQ(e->type, "IMAGE") << id;
-        if (ext == ".wav") EXPECT_EQ(e->type, "SOUND") << id;
+        if (ext == ".dat") {
+            EXPECT_EQ(e->type, "TEXT") << id;
+        }
+        if (ext == ".jpg") {
+            EXPECT_EQ(e->type, "IMAGE") << id;
+        }
+        if (ext == ".wav") {
+            EXPECT_EQ(e->type, "SOUND") << id;
+        }
         if (ext == ".otf") {
             EXPECT_EQ(e->type, "FONT") << id;
             EXPECT_TRUE(e->hasClass) << id;
