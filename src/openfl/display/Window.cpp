@@ -19,7 +19,7 @@ Window::~Window() {
 
 void Window::onRender() { stage_->__onFrame(); }
 
-void Window::onMouse(int type, double x, double y, int) { stage_->__onMouse(type, x, y); }
+void Window::onMouse(int type, double x, double y, int button) { stage_->__onMouse(type, x, y, button); }
 
 void Window::onMouseLeave() { stage_->__onMouseLeave(); }
 
