@@ -10,10 +10,11 @@ jobs=$(nproc)
 fuzz_seconds=${QUILLFEN_FUZZ_SECONDS:-20}
 if [[ "${QUILLFEN_SANITIZE:-0}" == 1 ]]; then
   dir=build-asan
-  bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=ON -DQUILLFEN_BENCH=OFF
+  bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=ON -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=OFF
 else
   dir=build
-  bash scripts/build.sh "$dir"
+  # Options named explicitly: the play command configures the same folder without tests.
+  bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=OFF -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=ON
 fi
 # Fuzz targets need clang's libFuzzer: a build of their own, run by CTest beside the rest.
 if [[ "$fuzz_seconds" != 0 ]]; then
