@@ -20,12 +20,9 @@
 
 using namespace runtime;
 using testsupport::describeValue;
+using testsupport::kWorkedExample;
 
 namespace {
-
-const std::string kWorkedExample =
-    "aoy2:idy16:assets%2Fopn.daty4:pathR1y4:typey4:TEXTy4:sizei1523y7:preloadtgoR0y27:assets%2Ffont%2F"
-    "Hannari.otfR2R7R3y4:FONTy9:classNamey32:__ASSET__assets_font_hannari_otfR5i58710R6tgh";
 
 // The description of the value read, or "!" and the thrown text.
 std::string outcome(SerializedValueReader& reader) {

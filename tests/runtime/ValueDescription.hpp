@@ -13,6 +13,11 @@
 
 namespace testsupport {
 
+// An asset list of two entries as the writer emits it: 182 bytes, 11 strings, 3 references.
+inline const std::string kWorkedExample =
+    "aoy2:idy16:assets%2Fopn.daty4:pathR1y4:typey4:TEXTy4:sizei1523y7:preloadtgoR0y27:assets%2Ffont%2F"
+    "Hannari.otfR2R7R3y4:FONTy9:classNamey32:__ASSET__assets_font_hannari_otfR5i58710R6tgh";
+
 class ValueDescription {
 public:
     std::string operator()(const runtime::Dynamic& v) {
