@@ -55,10 +55,13 @@ void showErrorBox(const std::string& text) {
 #else
 void attachParentConsole() {}
 
-// Where no box can be shown (no display), the text goes to standard error instead.
+// Where no box can be shown (no display, or an X server without core fonts), the text goes to
+// standard error instead, followed by SDL's reason, so that a missing box names its cause.
 void showErrorBox(const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) != 0)
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text.c_str(), nullptr) != 0) {
         std::fprintf(stderr, "Error: %s\n", text.c_str());
+        std::fprintf(stderr, "(the message box could not be shown: %s)\n", SDL_GetError());
+    }
 }
 #endif
 

@@ -98,6 +98,7 @@ def wait_for_window(display, proc, name):
     while time.monotonic() < deadline:
         if proc.poll() is not None:
             _, err = proc.communicate()
+            proc.stderr_text = err
             raise Failure("the program ended early with %s on %s: %r" % (proc.returncode, display, err))
         window = top_level_window(display, name)
         if window:
@@ -105,6 +106,22 @@ def wait_for_window(display, proc, name):
         time.sleep(0.05)
     _, tree = x_tool(display, "xwininfo", "-root", "-children")
     raise Failure("no window titled %r appeared on %s; windows: %s" % (name, display, tree.strip()))
+
+
+def wait_for_error_box(display, proc):
+    """The "Error" box's window; a failure tells whether the box could not be made (the program
+    gave up on it, with SDL's reason) or was made but did not appear."""
+    try:
+        return wait_for_window(display, proc, "Error")
+    except Failure as failure:
+        if proc.poll() is None:
+            raise Failure("the error box did not appear: %s" % failure)
+        reason = [line for line in proc.stderr_text.splitlines() if line.startswith(BOX_FAILED)]
+        fonts = x_tool(display, "xlsfonts", "-fn", BOX_FONT)[1].strip()
+        raise Failure("the error box could not be made: %s, exit code %s; %s" % (
+            reason[0] if reason else repr(proc.stderr_text), proc.returncode,
+            "the X server has core fonts for it" if fonts else
+            "the X server has no core font %s (package xfonts-base)" % BOX_FONT))
 
 
 def window_geometry(display, window):
@@ -146,6 +163,19 @@ def stop(proc):
     except ProcessLookupError:
         pass
     proc.communicate()
+
+
+BOX_FAILED = "(the message box could not be shown: "
+# The font SDL's X11 message box asks the server for.
+BOX_FONT = "-*-*-medium-r-normal--*-120-*-*-*-*-iso10646-1"
+
+
+def check_fallback_error(err, text):
+    """Standard error of a program that could not show its "Error" box: the error's line, then
+    the line with the reason the box could not be made."""
+    lines = err.splitlines()
+    check(len(lines) == 2 and lines[0] == "Error: " + text and lines[1].startswith(BOX_FAILED),
+          "stderr %r" % err)
 
 
 def copy_game(game_dir, into, module=None):
@@ -200,7 +230,7 @@ def missing_module_reports_on_stderr(args, tmp):
     game = copy_game(args.game, tmp)
     code, _, err = wait_exit(start_game(game, None))
     check(code == 255, "exit code %s" % code)
-    check(err.splitlines() == ["Error: Could not load module lime@lime_app_exec"], "stderr %r" % err)
+    check_fallback_error(err, "Could not load module lime@lime_app_exec")
 
 
 def missing_module_shows_error_box(args, tmp):
@@ -208,7 +238,7 @@ def missing_module_shows_error_box(args, tmp):
     with Xvfb() as x:
         proc = start_game(game, x.display)
         try:
-            close_window(args, x.display, wait_for_window(x.display, proc, "Error"))
+            close_window(args, x.display, wait_for_error_box(x.display, proc))
             code, _, _ = wait_exit(proc)
             check(code == 255, "exit code %s" % code)
         finally:
@@ -221,7 +251,7 @@ def module_without_entry_points_names_the_missing_one(args, tmp):
     code, _, err = wait_exit(start_game(game, None, extra_env={"QUILLFEN_STUB_MARKER": marker}))
     check(os.path.exists(marker), "the module beside the program was not opened")
     check(code == 255, "exit code %s" % code)
-    check(err.splitlines() == ["Error: Could not load module lime@lime_app_quit"], "stderr %r" % err)
+    check_fallback_error(err, "Could not load module lime@lime_app_quit")
 
 
 def planted_module_in_working_folder_is_not_loaded(args, tmp):
@@ -234,7 +264,7 @@ def planted_module_in_working_folder_is_not_loaded(args, tmp):
     code, _, err = wait_exit(proc)
     check(not os.path.exists(marker), "the planted module was loaded")
     check(code == 255, "exit code %s" % code)
-    check(err.splitlines() == ["Error: Could not load module lime@lime_app_exec"], "stderr %r" % err)
+    check_fallback_error(err, "Could not load module lime@lime_app_exec")
 
 
 def planted_module_is_ignored_beside_the_real_one(args, tmp):
