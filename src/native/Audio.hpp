@@ -49,6 +49,7 @@ private:
     bool ready();
     bool open();
     int freeChannel() const;
+    void setPaused(bool paused);
     static void SDLCALL channelFinished(int channel);
 
     std::mutex mutex_;
@@ -57,6 +58,7 @@ private:
     bool tried_ = false, open_ = false, paused_ = false;
     int frequency_ = 0, channels_ = 0;
     Uint16 format_ = 0;
+    SDL_AudioDeviceID device_ = 0; // 0 when it could not be found: channels are paused instead
 };
 
 } // namespace native
