@@ -1,7 +1,8 @@
 // Sound through SDL_mixer: decoded sounds (struct lime_audio of the C ABI) and the output that
 // plays them on 64 mixer channels. The device opens on first use, on SDL's "dummy" driver when no
 // real one opens, so decoding and playing work headless. A channel is not reused until its
-// completion has been taken (takeFinished), so a report never names a newer voice.
+// completion has been taken (takeFinished), so a report never names a newer voice. pauseAll
+// holds the whole output device: nothing is mixed, voices keep their places, the output is silent.
 // Main thread only, except the mixer's completion callback, which only queues.
 #pragma once
 

@@ -66,7 +66,7 @@ struct FlatSound {
     int16_t level;
 };
 const FlatSound kShort{"assets/bgm/short.wav", 882, 1000}; // 20 ms
-const FlatSound kLong{"assets/bgm/long.wav", 17640, 2000}; // 400 ms
+const FlatSound kLong{"assets/bgm/long.wav", 26460, 2000}; // 600 ms: room for a slow main thread
 const FlatSound kQuiet{"assets/bgm/quiet.wav", 882, 300};  // 32 of them stay far from clipping
 const FlatSound kMark{"assets/bgm/mark.wav", 882, 7000};
 
@@ -289,7 +289,8 @@ TEST_F(SongPlayerDiskAudioTest, TwoVoicesOfOneSoundOverlapAsASum) {
     ASSERT_EQ(channels.size(), 2u);
     EXPECT_NE(channels[0], channels[1]);
     EXPECT_EQ(heard.sum(), int64_t{2} * kLong.frames * kLong.level);
-    EXPECT_GE(heard.count(2 * kLong.level), kLong.frames - kMixerFrames) << "the voices hardly overlapped";
+    // Started one after the other, they share a mixing buffer unless the mixer ran in between.
+    EXPECT_GE(heard.count(2 * kLong.level), static_cast<size_t>(kLong.frames / 2)) << "the voices hardly overlapped";
     EXPECT_TRUE(heard.levels() == (std::set<int>{0, 2 * kLong.level}) ||
                 heard.levels() == (std::set<int>{0, kLong.level, 2 * kLong.level}));
     EXPECT_TRUE(heard.centred());

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,8 +163,10 @@ TEST_F(SongPlayerTest, AnUndecodableFileIsNotFileAndAFollowingUnlistedIdToo) {
 
 TEST_F(SongPlayerTest, ThirtyTwoVoicesThenSilenceUntilOneCompletes) {
     makePlayer();
-    (void)traced([](SongPlayer& p) {
-        for (int i = 0; i < 32; ++i) p.playSound(kNews, 1);
+    (void)traced([this](SongPlayer& p) {
+        p.playSound(kNews, 1);
+        std::filesystem::remove(dir.path(kNews)); // later lookups are served from the cache
+        for (int i = 1; i < 32; ++i) p.playSound(kNews, 1);
     });
     ASSERT_EQ(fake.plays().size(), 32u);
     for (const auto& play : fake.plays()) EXPECT_EQ(play.audio, fake.plays()[0].audio); // one sound object
