@@ -239,7 +239,7 @@ def draw_end1(rng):
 
 
 def draw_end2(rng):
-    args = sky([(0, "#3f78c8"), (170, "#9fcdf0"), (300, "#fff1d2"), (600, "#fff1d2")])
+    args = sky([(0, "#2c5aa8"), (170, "#9fcdf0"), (300, "#fff1d2"), (600, "#fff1d2")])
     args += layer(*shapes("#fff2b0", "circle 120,300 120,170"), blur=40, opacity=0.9)
     bands = ["#ff6b6b", "#ffa94d", "#ffe066", "#8ce99a", "#74c0fc", "#b197fc"]
     rainbow = " ".join(f"stroke {c} ellipse 470,330 {330 - 10 * k},{250 - 10 * k} 180,360" for k, c in enumerate(bands))
