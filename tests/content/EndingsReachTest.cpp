@@ -34,12 +34,14 @@ Loves reachableEndLoves(const std::vector<std::vector<int32_t>>& values) {
                 Loves& into = next[used | uint64_t{1} << e];
                 for (int love = 0; love <= kMaxLove; ++love)
                     if (loves[static_cast<size_t>(love)])
-                        for (int32_t v : values[e]) into.set(static_cast<size_t>(addLove(love, v)));
+                        for (int32_t v : values[e])
+                            into.set(static_cast<size_t>(addLove(love, v)));
             }
         layer = std::move(next);
     }
     Loves all;
-    for (const auto& [used, loves] : layer) all |= loves;
+    for (const auto& [used, loves] : layer)
+        all |= loves;
     return all;
 }
 
@@ -54,7 +56,8 @@ std::vector<std::vector<int32_t>> poolValues() {
     std::vector<std::vector<int32_t>> values;
     for (const content::Entry& entry : content::eventPool()) {
         values.emplace_back();
-        for (const content::Choice& choice : entry.choices) values.back().push_back(choice.value.value_or(0));
+        for (const content::Choice& choice : entry.choices)
+            values.back().push_back(choice.value.value_or(0));
     }
     return values;
 }

@@ -79,7 +79,8 @@ TEST(EventPool, HoldsNineOrMoreEventsWithAStoryAndThreeReadableChoices) {
             EXPECT_EQ(choice.slashes, 1u) << "entry " << e << ": " << choice.line;
             EXPECT_TRUE(choice.value) << "entry " << e << ": no readable value in " << choice.line;
             EXPECT_NE(content::trim(choice.label), "") << "entry " << e;
-            EXPECT_LE(content::codePoints(choice.label), kLabelChars) << "entry " << e << ": " << choice.label;
+            EXPECT_LE(content::codePoints(choice.label), kLabelChars)
+                << "entry " << e << ": " << choice.label;
         }
     }
 }
@@ -87,7 +88,8 @@ TEST(EventPool, HoldsNineOrMoreEventsWithAStoryAndThreeReadableChoices) {
 TEST(Endings, CutIntoExactlyThreeNonEmptyParts) {
     const std::vector<std::string> parts = content::endings();
     ASSERT_EQ(parts.size(), 3u);
-    for (size_t i = 0; i < parts.size(); ++i) EXPECT_NE(content::trim(parts[i]), "") << "ending " << i;
+    for (size_t i = 0; i < parts.size(); ++i)
+        EXPECT_NE(content::trim(parts[i]), "") << "ending " << i;
 }
 
 // The pages as the text player forms them: a script trimmed and split at LF; a line longer than
@@ -129,7 +131,8 @@ Typed typePages(const std::string& script) {
 
 TEST(EventScripts, PagerFollowsTheTextPlayersRules) {
     const Typed typed = typePages("A\r\nB\n\nC\n\n\n\nD\n012345678901234567890\n[end]\nE");
-    const std::vector<std::vector<std::string>> pages{{"A\r", "B"}, {"C"}, {"", "D", "01234567890123456789", "0"}};
+    const std::vector<std::vector<std::string>> pages{
+        {"A\r", "B"}, {"C"}, {"", "D", "01234567890123456789", "0"}};
     EXPECT_EQ(typed.pages, pages);
     EXPECT_EQ(typed.cutLines, std::vector<std::string>{"012345678901234567890"});
     const Typed crlf = typePages(std::string(20, 'x') + "\r\nB");
@@ -144,9 +147,11 @@ struct Script {
 std::vector<Script> shippedScripts() {
     std::vector<Script> scripts{{"opening", readAsset("assets/opn.dat"), false}};
     const std::vector<content::Entry> pool = content::eventPool();
-    for (size_t e = 0; e < pool.size(); ++e) scripts.push_back({"event " + std::to_string(e), pool[e].story, true});
+    for (size_t e = 0; e < pool.size(); ++e)
+        scripts.push_back({"event " + std::to_string(e), pool[e].story, true});
     const std::vector<std::string> parts = content::endings();
-    for (size_t i = 0; i < parts.size(); ++i) scripts.push_back({"ending " + std::to_string(i), parts[i], false});
+    for (size_t i = 0; i < parts.size(); ++i)
+        scripts.push_back({"ending " + std::to_string(i), parts[i], false});
     return scripts;
 }
 
@@ -156,7 +161,8 @@ TEST(EventScripts, EveryPageFitsTheStoryBoxWithoutCutLines) {
     for (const Script& script : shippedScripts()) {
         const Typed typed = typePages(script.text);
         ASSERT_FALSE(typed.pages.empty()) << script.name;
-        for (const std::string& line : typed.cutLines) ADD_FAILURE() << script.name << ": line too long: " << line;
+        for (const std::string& line : typed.cutLines)
+            ADD_FAILURE() << script.name << ": line too long: " << line;
         for (size_t p = 0; p < typed.pages.size(); ++p) {
             EXPECT_LE(typed.pages[p].size(), static_cast<size_t>(kPageLines));
             EXPECT_NE(content::trim(typed.pages[p].front()), "")

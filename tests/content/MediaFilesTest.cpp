@@ -25,10 +25,11 @@ struct Picture {
 bool decodePicture(const std::string& bytes, Picture& picture) {
     const auto& api = testsupport::loadRealNative();
     uint32_t* pixels = nullptr;
-    if (!api.lime_image_decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &picture.width,
-                               &picture.height, &pixels))
+    if (!api.lime_image_decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                               &picture.width, &picture.height, &pixels))
         return false;
-    picture.pixels.assign(pixels, pixels + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    picture.pixels.assign(pixels,
+                          pixels + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
     api.lime_image_free(pixels);
     return true;
 }
@@ -61,7 +62,7 @@ Lightness lightness(const Picture& p, const Area& a) {
 }
 
 class ShippedMedia : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::string(QUILLFEN_GAME_DIR) + "/lime.so"))
             GTEST_FAIL() << "the native module is not built in " << QUILLFEN_GAME_DIR;
@@ -73,8 +74,11 @@ TEST_F(ShippedMedia, PicturesDecodeAt800By600AndKeepTheTextAreasPale) {
     const struct {
         const char* id;
         bool carriesText;
-    } pictures[] = {{"assets/img/back.jpg", true}, {"assets/img/01.jpg", true}, {"assets/img/02.jpg", false},
-                    {"assets/img/end1.jpg", true}, {"assets/img/end2.jpg", true}};
+    } pictures[] = {{"assets/img/back.jpg", true},
+                    {"assets/img/01.jpg", true},
+                    {"assets/img/02.jpg", false},
+                    {"assets/img/end1.jpg", true},
+                    {"assets/img/end2.jpg", true}};
     for (const auto& [id, carriesText] : pictures) {
         Picture picture;
         ASSERT_TRUE(decodePicture(content::readAsset(id), picture)) << id;
@@ -97,7 +101,8 @@ struct Wav {
 
 uint32_t le(const std::string& b, size_t at, int bytes) {
     uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
     return v;
 }
 
