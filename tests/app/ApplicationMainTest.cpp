@@ -12,6 +12,7 @@
 #include "openfl/display/DefaultPreloader.hpp"
 #include "runtime/Error.hpp"
 #include "support/FakeNative.hpp"
+#include "support/GamePack.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +44,20 @@ std::vector<std::pair<std::string, std::string>> fieldsOf(const runtime::Object&
     return out;
 }
 
-// Start-up run on the fake: an asset root with an empty manifest, the exit after the loop
+// Start-up run on the fake: an asset root with a small content pack, the exit after the loop
 // cancelled so that create returns, and a look at the running program once it has handed over.
 class CreateRun : public testing::Test {
 protected:
     void SetUp() override {
         lime::registerClasses();
         openfl::registerClasses();
-        registerAppClasses();
+        testsupport::GamePack::prepare(fake);
         std::filesystem::create_directories(root / "manifest");
         std::ofstream(root / "manifest/default.json")
-            << R"({"name":null,"libraryType":null,"libraryArgs":[],"rootPath":null,"version":2,"assets":"ah"})";
+            << testsupport::GamePack::writeContent(root, {"o", "s\na/1\nb/2\nc/3", "l:m:h"});
     }
     void TearDown() override {
+        openfl::utils::Assets::cache().clear();
         lime::utils::Assets::unloadLibraries();
         std::filesystem::remove_all(root);
     }
@@ -163,7 +165,8 @@ TEST_F(CreateRun, StartsTheDefaultWindowAndHandsTheStageOver) {
         ASSERT_TRUE(handedOver());
         ASSERT_EQ(f.windowCount(), 1);
         const lime_window_config& c = f.window(0).config;
-        EXPECT_EQ(f.window(0).title, "quillfen");
+        // Made with the program's name; the game titles it as it starts.
+        EXPECT_EQ(f.window(0).title, "...quillfen...");
         EXPECT_EQ(c.width, 800);
         EXPECT_EQ(c.height, 600);
         const int flags[] = {c.fullscreen, c.resizable, c.borderless, c.hidden,   c.maximized,   c.minimized,
