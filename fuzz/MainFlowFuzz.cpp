@@ -95,12 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Play play{*stage, *game};
             for (int i = 0; i < 300 && input.remaining_bytes() > 0; ++i) act(input.ConsumeIntegral<uint8_t>(), play);
             // Two whole runs at most: each state moves on within a bounded number of clicks.
-            for (int i = 0; i < 400; ++i) {
-                if (game->eveID == "eventButton")
+            for (int i = 0; i < 200; ++i) {
+                if (game->ImageTimer->running())
+                    play.tick(80);
+                else if (game->eveID == "eventButton")
                     play.clickSlot(i % 3);
                 else
                     play.click(200, 200);
-                play.tick(i % 5 == 0 ? 80 : 1);
+                play.tick(1);
             }
         }
     }

@@ -46,7 +46,8 @@ public:
         auto add = [&](const std::string& id, const char* type, const std::string& bytes) {
             std::filesystem::create_directories((root / id).parent_path());
             std::ofstream(root / id, std::ios::binary) << bytes;
-            entries.push_back(entry({{"id", id}, {"path", id}, {"type", type}, {"preload", true}}));
+            // A preloaded empty file fails the start-up; not preloaded, it reads as null.
+            entries.push_back(entry({{"id", id}, {"path", id}, {"type", type}, {"preload", !bytes.empty()}}));
         };
         for (const auto& [name, colour] : kPictures)
             add(std::string("assets/img/") + name + ".jpg", "IMAGE", FakeNative::fakeImage(4, 4, colour));
