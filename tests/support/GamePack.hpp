@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -40,8 +41,16 @@ public:
         return 0;
     }
 
+    // The bytes of a picture file filled with the colour; the fake module's form by default.
+    using PictureBytes = std::function<std::string(uint32_t argb)>;
+    static std::string fakePicture(uint32_t argb) { return FakeNative::fakeImage(4, 4, argb); }
+    // The bytes of each sound file.
+    using SoundBytes = std::function<std::string()>;
+    static std::string fakeSound() { return FakeNative::fakeSound(100); }
+
     // Writes the content below root and returns the manifest's JSON for it.
-    static std::string writeContent(const std::filesystem::path& root, const GameFiles& files) {
+    static std::string writeContent(const std::filesystem::path& root, const GameFiles& files,
+                                    const PictureBytes& picture = fakePicture, const SoundBytes& sound = fakeSound) {
         std::vector<runtime::Dynamic> entries;
         auto add = [&](const std::string& id, const char* type, const std::string& bytes) {
             std::filesystem::create_directories((root / id).parent_path());
@@ -50,9 +59,9 @@ public:
             entries.push_back(entry({{"id", id}, {"path", id}, {"type", type}, {"preload", !bytes.empty()}}));
         };
         for (const auto& [name, colour] : kPictures)
-            add(std::string("assets/img/") + name + ".jpg", "IMAGE", FakeNative::fakeImage(4, 4, colour));
-        for (const char* sound : {"bgm", "news", "love"})
-            add(std::string("assets/bgm/") + sound + ".wav", "SOUND", FakeNative::fakeSound(100));
+            add(std::string("assets/img/") + name + ".jpg", "IMAGE", picture(colour));
+        for (const char* name : {"bgm", "news", "love"})
+            add(std::string("assets/bgm/") + name + ".wav", "SOUND", sound());
         add("assets/opn.dat", "TEXT", files.opening);
         add("assets/news.dat", "TEXT", files.pool);
         add("assets/end.dat", "TEXT", files.endings);
@@ -71,11 +80,17 @@ public:
     }
 
     // Loads at once: call it while no application window exists.
-    GamePack(FakeNative& fake, const GameFiles& files) {
-        prepare(fake);
+    GamePack(FakeNative& fake, const GameFiles& files) : GamePack(files) { prepare(fake); }
+    // For the real native module: picture and sound give the files' bytes; the font is the file
+    // "assets/font/Hannari.otf" of the working folder.
+    explicit GamePack(const GameFiles& files, const PictureBytes& picture = fakePicture,
+                      const SoundBytes& sound = fakeSound) {
+        lime::registerClasses();
+        openfl::registerClasses();
+        registerAppClasses();
         resetAssetRegistry();
         openfl::utils::Assets::cache().clear();
-        dir_.useManifest(writeContent(dir_.root(), files));
+        dir_.useManifest(writeContent(dir_.root(), files, picture, sound));
         lime::utils::Preloader preloader;
         preloader.addLibraryName("default");
         preloader.load();
