@@ -27,10 +27,12 @@ namespace {
 using testsupport::GameFiles;
 using testsupport::GamePack;
 
-const GameFiles kFiles{"Once upon a time", [] {
+const GameFiles kFiles{"Once upon a time",
+                       [] {
                            std::string pool;
                            for (int k = 0; k < 9; ++k)
-                               pool += (k ? ":" : "") + std::string("A story line of twenty\nits second line\n") +
+                               pool += (k ? ":" : "") +
+                                       std::string("A story line of twenty\nits second line\n") +
                                        "yes/5\nmaybe/0x14\nno/-3\n";
                            return pool;
                        }(),
@@ -40,7 +42,7 @@ double clockMs = 0;
 
 // Trace lines are part of the cost but not of the report: standard output goes to /dev/null.
 class QuietStdout {
-public:
+  public:
     QuietStdout() : saved_(dup(1)) {
         std::fflush(stdout);
         const int null = open("/dev/null", O_WRONLY);
@@ -53,7 +55,7 @@ public:
         close(saved_);
     }
 
-private:
+  private:
     int saved_;
 };
 
@@ -82,8 +84,12 @@ std::string fixture(const char* name) {
     std::ifstream in(std::string(QUILLFEN_SOURCE_DIR) + "/tests/fixtures/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-std::string fixtureJpeg(uint32_t) { return fixture("red_blue_16x8.jpg"); }
-std::string fixtureWav() { return fixture("square_100ms.wav"); }
+std::string fixtureJpeg(uint32_t) {
+    return fixture("red_blue_16x8.jpg");
+}
+std::string fixtureWav() {
+    return fixture("square_100ms.wav");
+}
 
 std::unique_ptr<Game> makeGame(bool hardware, testsupport::FakeNative* fake) {
     if (!fake && std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "x11", 0);
@@ -91,7 +97,8 @@ std::unique_ptr<Game> makeGame(bool hardware, testsupport::FakeNative* fake) {
     if (chdir(QUILLFEN_GAME_DIR) != 0) return nullptr; // the font file is opened from the working folder
     openfl::utils::Timer::setClock([] { return clockMs; });
     auto game = std::make_unique<Game>();
-    game->pack = fake ? std::make_unique<GamePack>(*fake, kFiles) : std::make_unique<GamePack>(kFiles, fixtureJpeg, fixtureWav);
+    game->pack = fake ? std::make_unique<GamePack>(*fake, kFiles)
+                      : std::make_unique<GamePack>(kFiles, fixtureJpeg, fixtureWav);
     lime_window_config c{};
     c.title = "bench";
     c.width = 800;
@@ -115,7 +122,8 @@ void titleFrames(benchmark::State& state, bool hardware, testsupport::FakeNative
         return;
     }
     game->frame(); // the first frame uploads every texture
-    for (auto _ : state) game->frame();
+    for (auto _ : state)
+        game->frame();
     state.counters["objects"] = game->main->myStage->numChildren();
 }
 
@@ -124,8 +132,12 @@ void BM_TitleFrame_DisplayLayerOnly(benchmark::State& state) {
     fake.compositing = false;
     titleFrames(state, false, &fake);
 }
-void BM_TitleFrame_Software(benchmark::State& state) { titleFrames(state, false, nullptr); }
-void BM_TitleFrame_OpenGL(benchmark::State& state) { titleFrames(state, true, nullptr); }
+void BM_TitleFrame_Software(benchmark::State& state) {
+    titleFrames(state, false, nullptr);
+}
+void BM_TitleFrame_OpenGL(benchmark::State& state) {
+    titleFrames(state, true, nullptr);
+}
 
 // One event start from the opening, the pool refilled each time (nine entries, one drawn).
 void BM_EventNext(benchmark::State& state) {

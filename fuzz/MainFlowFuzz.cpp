@@ -53,14 +53,28 @@ struct Play {
 
 void act(uint8_t action, Play& play) {
     switch (action % 8) {
-    case 0: play.tick(1); break;
-    case 1: play.tick(action / 8); break;
+    case 0:
+        play.tick(1);
+        break;
+    case 1:
+        play.tick(action / 8);
+        break;
     case 2:
-    case 3: play.click(200, 200); break;
-    case 4: play.clickSlot(action / 8 % 3); break;
-    case 5: play.click(action * 3 % 800, action * 7 % 600); break;
-    case 6: play.tick(80); break; // past a whole smile fade
-    case 7: play.click(820, 470); break; // the panel's part outside the play area
+    case 3:
+        play.click(200, 200);
+        break;
+    case 4:
+        play.clickSlot(action / 8 % 3);
+        break;
+    case 5:
+        play.click(action * 3 % 800, action * 7 % 600);
+        break;
+    case 6:
+        play.tick(80);
+        break; // past a whole smile fade
+    case 7:
+        play.click(820, 470);
+        break; // the panel's part outside the play area
     }
 }
 
@@ -93,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Play::guarded([&] { game = DocumentClass::create(*stage->rootClip()); });
         if (game && game->GameEve) {
             Play play{*stage, *game};
-            for (int i = 0; i < 300 && input.remaining_bytes() > 0; ++i) act(input.ConsumeIntegral<uint8_t>(), play);
+            for (int i = 0; i < 300 && input.remaining_bytes() > 0; ++i)
+                act(input.ConsumeIntegral<uint8_t>(), play);
             // Two whole runs at most: each state moves on within a bounded number of clicks.
             for (int i = 0; i < 200; ++i) {
                 if (game->ImageTimer->running())

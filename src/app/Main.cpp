@@ -62,7 +62,8 @@ void Main::buildPlayArea() {
     eveImage = std::make_shared<Bitmap>();
     myStage->addChild(eveImage);
     hohoemiImage = std::make_shared<Sprite>();
-    hohoemiImage->addChild(std::make_shared<Bitmap>(openfl::utils::Assets::getBitmapData("assets/img/02.jpg")));
+    hohoemiImage->addChild(
+        std::make_shared<Bitmap>(openfl::utils::Assets::getBitmapData("assets/img/02.jpg")));
 }
 
 void Main::buildSquares() {
@@ -103,10 +104,12 @@ void Main::startPlayers() {
     Song = std::make_shared<SongPlayer>();
     Song->playSound("assets/bgm/bgm.wav", 999999);
     EffectTimer = std::make_shared<openfl::utils::Timer>(kTimerDelayMs);
-    EffectTimer->addEventListener(openfl::events::TimerEvent::TIMER, openfl::events::Listener::bind(this, &Main::EffectT));
+    EffectTimer->addEventListener(openfl::events::TimerEvent::TIMER,
+                                  openfl::events::Listener::bind(this, &Main::EffectT));
     EffectTimer->start();
     ImageTimer = std::make_shared<openfl::utils::Timer>(kTimerDelayMs);
-    ImageTimer->addEventListener(openfl::events::TimerEvent::TIMER, openfl::events::Listener::bind(this, &Main::ImageT));
+    ImageTimer->addEventListener(openfl::events::TimerEvent::TIMER,
+                                 openfl::events::Listener::bind(this, &Main::ImageT));
     ImageTimer->stop();
     event_button_uppara.clear();
 }
@@ -163,7 +166,9 @@ namespace {
 using runtime::Dynamic;
 using Args = std::vector<Dynamic>;
 
-Dynamic nullable(const runtime::NullableString& s) { return s ? Dynamic(*s) : Dynamic(); }
+Dynamic nullable(const runtime::NullableString& s) {
+    return s ? Dynamic(*s) : Dynamic();
+}
 runtime::NullableString toNullable(const Dynamic& v) {
     return v.isNull() ? runtime::NullableString() : runtime::NullableString(v.toText());
 }
@@ -174,7 +179,8 @@ int32_t toInt(const Dynamic& v) {
 }
 Dynamic textsToDynamic(const Main::Texts& texts) {
     auto array = runtime::Array::make();
-    for (const auto& text : texts) array->items.push_back(nullable(text));
+    for (const auto& text : texts)
+        array->items.push_back(nullable(text));
     return array;
 }
 
@@ -190,36 +196,67 @@ template <class F> void addAction(runtime::Members<Main>& t, const char* name, F
 void addFields(runtime::Members<Main>& t) {
     using M = Main;
     auto readOnly = [](M&, const Dynamic&) {};
-    t.field("eveImage", [](const M& m) { return Dynamic(m.eveImage); }, readOnly);
-    t.field("hohoemiImage", [](const M& m) { return Dynamic(m.hohoemiImage); }, readOnly);
-    t.field("myStage", [](const M& m) { return Dynamic(m.myStage); }, readOnly);
-    t.field("buttonSet", [](const M& m) { return Dynamic(m.buttonSet); }, readOnly);
-    t.field("lovetxtf", [](const M& m) { return Dynamic(m.lovetxtf); }, readOnly);
-    t.field("txtF", [](const M& m) { return Dynamic(m.txtF); }, readOnly);
-    t.field("eveID", [](const M& m) { return nullable(m.eveID); }, [](M& m, const Dynamic& v) { m.eveID = toNullable(v); });
-    t.field("eveCount", [](const M& m) { return Dynamic(m.eveCount); }, [](M& m, const Dynamic& v) { m.eveCount = toInt(v); });
-    t.field("eveCountMax", [](const M& m) { return Dynamic(m.eveCountMax); },
-            [](M& m, const Dynamic& v) { m.eveCountMax = toInt(v); });
-    t.field("love", [](const M& m) { return Dynamic(m.love); }, [](M& m, const Dynamic& v) { m.love = toInt(v); });
-    t.field("eveStr", [](const M& m) { return textsToDynamic(m.eveStr); }, readOnly);
-    t.field("event_button_uppara", [](const M& m) {
-        auto copy = runtime::AnonObject::make();
-        for (const auto& [name, value] : m.event_button_uppara) copy->setFieldByName(name, value);
-        return Dynamic(copy);
-    }, readOnly);
-    t.field("StageWP", [](const M& m) { return Dynamic(m.StageWP); }, readOnly);
-    t.field("StageHP", [](const M& m) { return Dynamic(m.StageHP); }, readOnly);
-    t.field("ImageTimer", [](const M& m) { return Dynamic(m.ImageTimer); }, readOnly);
-    t.field("ImageC", [](const M& m) { return Dynamic(m.ImageC); }, [](M& m, const Dynamic& v) { m.ImageC = toInt(v); });
-    t.field("EffectTimer", [](const M& m) { return Dynamic(m.EffectTimer); }, readOnly);
-    t.field("GameEve", [](const M& m) { return Dynamic(m.GameEve); }, readOnly);
-    t.field("effect", [](const M& m) {
-        auto array = runtime::Array::make();
-        for (const auto& s : m.effect) array->items.emplace_back(s);
-        return Dynamic(array);
-    }, readOnly);
-    t.field("game_title", [](const M& m) { return nullable(m.game_title); }, readOnly);
-    t.field("alMax", [](const M& m) { return Dynamic(m.alMax); }, readOnly);
+    t.field(
+        "eveImage", [](const M& m) { return Dynamic(m.eveImage); }, readOnly);
+    t.field(
+        "hohoemiImage", [](const M& m) { return Dynamic(m.hohoemiImage); }, readOnly);
+    t.field(
+        "myStage", [](const M& m) { return Dynamic(m.myStage); }, readOnly);
+    t.field(
+        "buttonSet", [](const M& m) { return Dynamic(m.buttonSet); }, readOnly);
+    t.field(
+        "lovetxtf", [](const M& m) { return Dynamic(m.lovetxtf); }, readOnly);
+    t.field(
+        "txtF", [](const M& m) { return Dynamic(m.txtF); }, readOnly);
+    t.field(
+        "eveID", [](const M& m) { return nullable(m.eveID); },
+        [](M& m, const Dynamic& v) { m.eveID = toNullable(v); });
+    t.field(
+        "eveCount", [](const M& m) { return Dynamic(m.eveCount); },
+        [](M& m, const Dynamic& v) { m.eveCount = toInt(v); });
+    t.field(
+        "eveCountMax", [](const M& m) { return Dynamic(m.eveCountMax); },
+        [](M& m, const Dynamic& v) { m.eveCountMax = toInt(v); });
+    t.field(
+        "love", [](const M& m) { return Dynamic(m.love); },
+        [](M& m, const Dynamic& v) { m.love = toInt(v); });
+    t.field(
+        "eveStr", [](const M& m) { return textsToDynamic(m.eveStr); }, readOnly);
+    t.field(
+        "event_button_uppara",
+        [](const M& m) {
+            auto copy = runtime::AnonObject::make();
+            for (const auto& [name, value] : m.event_button_uppara)
+                copy->setFieldByName(name, value);
+            return Dynamic(copy);
+        },
+        readOnly);
+    t.field(
+        "StageWP", [](const M& m) { return Dynamic(m.StageWP); }, readOnly);
+    t.field(
+        "StageHP", [](const M& m) { return Dynamic(m.StageHP); }, readOnly);
+    t.field(
+        "ImageTimer", [](const M& m) { return Dynamic(m.ImageTimer); }, readOnly);
+    t.field(
+        "ImageC", [](const M& m) { return Dynamic(m.ImageC); },
+        [](M& m, const Dynamic& v) { m.ImageC = toInt(v); });
+    t.field(
+        "EffectTimer", [](const M& m) { return Dynamic(m.EffectTimer); }, readOnly);
+    t.field(
+        "GameEve", [](const M& m) { return Dynamic(m.GameEve); }, readOnly);
+    t.field(
+        "effect",
+        [](const M& m) {
+            auto array = runtime::Array::make();
+            for (const auto& s : m.effect)
+                array->items.emplace_back(s);
+            return Dynamic(array);
+        },
+        readOnly);
+    t.field(
+        "game_title", [](const M& m) { return nullable(m.game_title); }, readOnly);
+    t.field(
+        "alMax", [](const M& m) { return Dynamic(m.alMax); }, readOnly);
 }
 
 void addMethods(runtime::Members<Main>& t) {

@@ -37,7 +37,7 @@
 #include <vector>
 
 class Main : public openfl::display::Sprite {
-public:
+  public:
     using Texts = std::vector<runtime::NullableString>;
 
     // One choice of an event entry: the label before the first "/", the value after it.
@@ -120,11 +120,11 @@ public:
     runtime::NullableString game_title;
     int32_t alMax = 0;
 
-protected:
+  protected:
     // The game's set-up: builds the scene and shows the title; runs once, on the stage.
     void setUp();
 
-private:
+  private:
     void buildPlayArea();
     void buildSquares();
     void buildChoicePanel();

@@ -9,8 +9,12 @@
 namespace {
 constexpr uint64_t kAllBits = 0xFFFFFFFFu;
 
-bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 int hexDigit(char c) {
     if (isDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -24,7 +28,8 @@ bool hasHexPrefix(const std::string& s, size_t at) {
 // After "0x": blanks, a sign, one more "0x" when a digit follows it, then hexadecimal digits,
 // limited to all 32 bits set; a "-" negates modulo 2^32.
 int32_t readHex(const std::string& s, size_t at) {
-    while (at < s.size() && isBlank(s[at])) ++at;
+    while (at < s.size() && isBlank(s[at]))
+        ++at;
     bool negative = false;
     if (at < s.size() && (s[at] == '+' || s[at] == '-')) negative = s[at++] == '-';
     if (hasHexPrefix(s, at) && at + 2 < s.size() && hexDigit(s[at + 2]) >= 0) at += 2;
@@ -46,7 +51,8 @@ int32_t readDecimal(const std::string& s) {
     if (at < s.size() && (s[at] == '+' || s[at] == '-')) negative = s[at++] == '-';
     constexpr int64_t kLimit = int64_t(std::numeric_limits<int32_t>::max()) + 1;
     int64_t magnitude = 0;
-    for (; at < s.size() && isDigit(s[at]); ++at) magnitude = std::min(kLimit, magnitude * 10 + (s[at] - '0'));
+    for (; at < s.size() && isDigit(s[at]); ++at)
+        magnitude = std::min(kLimit, magnitude * 10 + (s[at] - '0'));
     const int64_t value = negative ? -magnitude : std::min(magnitude, kLimit - 1);
     return static_cast<int32_t>(value);
 }
@@ -58,7 +64,8 @@ int32_t Main::readChoiceValue(const std::string& valueText) {
 
 Main::Texts Main::cutPool(const runtime::NullableString& poolText) {
     Texts entries;
-    for (std::string& entry : runtime::splitText(poolText, ":")) entries.emplace_back(std::move(entry));
+    for (std::string& entry : runtime::splitText(poolText, ":"))
+        entries.emplace_back(std::move(entry));
     return entries;
 }
 
@@ -66,7 +73,8 @@ Main::Choice Main::cutChoice(const runtime::NullableString& line) {
     const std::vector<std::string> pieces = runtime::splitText(line, "/");
     Choice choice;
     choice.label = pieces[0];
-    if (pieces.size() > 1) choice.value = readChoiceValue(runtime::trimWhitespace(std::string_view(pieces[1])));
+    if (pieces.size() > 1)
+        choice.value = readChoiceValue(runtime::trimWhitespace(std::string_view(pieces[1])));
     return choice;
 }
 
@@ -76,7 +84,8 @@ Main::EventEntry Main::cutEntry(const runtime::NullableString& entry) {
     const size_t firstChoice = count >= 3 ? count - 3 : count - 1;
     EventEntry cut;
     if (count >= 3) {
-        for (size_t i = 0; i < firstChoice; ++i) cut.story += (i ? "\n" : "") + lines[i];
+        for (size_t i = 0; i < firstChoice; ++i)
+            cut.story += (i ? "\n" : "") + lines[i];
     } else if (count == 2) {
         cut.story = lines[0];
     }

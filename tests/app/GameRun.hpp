@@ -20,14 +20,14 @@
 namespace testsupport {
 
 class GameRun : public testing::Test {
-protected:
+  protected:
     // A pool of n entries "story k" with the choices "a k/v0", "b k/v1", "c k/v2".
     static std::string pool(int n, int v0 = 1, int v1 = 2, int v2 = 3) {
         std::string text;
         for (int k = 0; k < n; ++k)
-            text += std::string(k ? ":" : "") + "story " + std::to_string(k) + "\na " + std::to_string(k) + "/" + std::to_string(v0) +
-                    "\nb " + std::to_string(k) + "/" + std::to_string(v1) + "\nc " + std::to_string(k) + "/" +
-                    std::to_string(v2) + "\n";
+            text += std::string(k ? ":" : "") + "story " + std::to_string(k) + "\na " + std::to_string(k) +
+                    "/" + std::to_string(v0) + "\nb " + std::to_string(k) + "/" + std::to_string(v1) +
+                    "\nc " + std::to_string(k) + "/" + std::to_string(v2) + "\n";
         return text;
     }
 
@@ -52,7 +52,9 @@ protected:
         pack.reset();
         runtime::setRandomSource(nullptr);
         openfl::utils::Timer::setClock([] {
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            return std::chrono::duration<double, std::milli>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         });
     }
 
@@ -60,7 +62,8 @@ protected:
     std::vector<std::string> traces() {
         std::vector<std::string> lines;
         std::istringstream in(testing::internal::GetCapturedStdout());
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
         testing::internal::CaptureStdout();
         return lines;
     }
@@ -81,7 +84,8 @@ protected:
     void clickSlot(int k) { click(630, 450 + 30 * k + 10); }
     // Clicks the play area until the script has been read to its end.
     void readScript() {
-        for (int i = 0; i < 100 && !game->GameEve->checkEvent(); ++i) clickPlayArea();
+        for (int i = 0; i < 100 && !game->GameEve->checkEvent(); ++i)
+            clickPlayArea();
         ASSERT_TRUE(game->GameEve->checkEvent());
     }
     uint32_t shownColour() const {
@@ -89,7 +93,8 @@ protected:
         return data ? data->getPixel32(0, 0) : 0;
     }
     std::string label(int k) const {
-        return std::static_pointer_cast<openfl::text::TextField>(game->buttonSet->getChildByName("txt" + std::to_string(k)))
+        return std::static_pointer_cast<openfl::text::TextField>(
+                   game->buttonSet->getChildByName("txt" + std::to_string(k)))
             ->text();
     }
 

@@ -29,29 +29,32 @@ const ValueCase kValues[] = {
     {"0x80000000", INT32_MIN},
     {"0x", 0},
     {"0xg", 0},
-    {"0x1FFFFFFFF", -1},   // too large for 32 bits: all bits set
-    {"0x-1", -1},          // a sign after the prefix negates modulo 2^32
-    {"0x 1F", 31},         // blanks after the prefix
-    {"0x+0x10", 16},       // and one more prefix
+    {"0x1FFFFFFFF", -1}, // too large for 32 bits: all bits set
+    {"0x-1", -1},        // a sign after the prefix negates modulo 2^32
+    {"0x 1F", 31},       // blanks after the prefix
+    {"0x+0x10", 16},     // and one more prefix
     {"0x-0x10", -16},
     {"0x0x", 0},
     {"12pt", 12},
-    {"010", 10},           // no octal
+    {"010", 10}, // no octal
     {"99999999999", INT32_MAX},
     {"-99999999999", INT32_MIN},
     {"2147483647", INT32_MAX},
     {"-2147483648", INT32_MIN},
     {"2147483648", INT32_MAX},
-    {"-0x10", 0},          // a sign first makes it decimal: "-0"
+    {"-0x10", 0}, // a sign first makes it decimal: "-0"
     {"", 0},
     {"abc", 0},
     {"-", 0},
     {"+", 0},
-    {"\xE3\x80\x80" "5", 0}, // an ideographic space is no blank
+    {"\xE3\x80\x80"
+     "5",
+     0}, // an ideographic space is no blank
 };
 
 TEST(ChoiceValue, ReadsDecimalAndHexadecimalWithTheirLimits) {
-    for (const ValueCase& c : kValues) EXPECT_EQ(Main::readChoiceValue(c.text), c.value) << '"' << c.text << '"';
+    for (const ValueCase& c : kValues)
+        EXPECT_EQ(Main::readChoiceValue(c.text), c.value) << '"' << c.text << '"';
 }
 
 struct ChoiceCase {
@@ -65,17 +68,22 @@ TEST(ChoiceLine, LabelBeforeTheFirstSlashValueUpToTheNext) {
         {"label", {"label", 0}},
         {"a/b/c", {"a", 0}},
         {"a/ 7 /x", {"a", 7}},
-        {" a /\t7\r", {" a ", 7}},       // the label is not trimmed, the value is
-        {"label\r", {"label\r", 0}},     // a line without "/" keeps its CR in the label
+        {" a /\t7\r", {" a ", 7}},   // the label is not trimmed, the value is
+        {"label\r", {"label\r", 0}}, // a line without "/" keeps its CR in the label
         {"/9", {"", 9}},
         {"A/", {"A", 0}},
         {"A/99999999999", {"A", INT32_MAX}},
         {"A/0xFFFFFFFF", {"A", -1}},
-        {"\xEF\xBC\x8F" "5", {"\xEF\xBC\x8F" "5", 0}}, // a full-width solidus is text
+        {"\xEF\xBC\x8F"
+         "5",
+         {"\xEF\xBC\x8F"
+          "5",
+          0}}, // a full-width solidus is text
         {"", {"", 0}},
         {std::nullopt, {"", 0}},
     };
-    for (const ChoiceCase& c : cases) EXPECT_EQ(Main::cutChoice(c.line), c.choice) << c.line.value_or("null");
+    for (const ChoiceCase& c : cases)
+        EXPECT_EQ(Main::cutChoice(c.line), c.choice) << c.line.value_or("null");
 }
 
 struct EntryCase {
@@ -101,7 +109,8 @@ TEST(EventEntry, LastThreeLinesAreTheChoicesTheRestTheStory) {
     for (const EntryCase& c : cases) {
         const Entry got = Main::cutEntry(c.entry);
         EXPECT_EQ(got.story, c.cut.story) << c.entry.value_or("null");
-        for (size_t k = 0; k < 3; ++k) EXPECT_EQ(got.choices[k], c.cut.choices[k]) << c.entry.value_or("null") << " #" << k;
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(got.choices[k], c.cut.choices[k]) << c.entry.value_or("null") << " #" << k;
     }
 }
 
@@ -115,9 +124,10 @@ TEST(EventPool, EveryColonCutsAnEntryEmptyOnesIncluded) {
         {"", {""}},
         {std::nullopt, {""}},
         {"x\xEF\xBC\x9Ay", {"x\xEF\xBC\x9Ay"}}, // a full-width colon is text
-        {" a : b ", {" a ", " b "}},           // the pool is not trimmed as a whole
+        {" a : b ", {" a ", " b "}},            // the pool is not trimmed as a whole
     };
-    for (const auto& [pool, entries] : cases) EXPECT_EQ(Main::cutPool(pool), entries) << pool.value_or("null");
+    for (const auto& [pool, entries] : cases)
+        EXPECT_EQ(Main::cutPool(pool), entries) << pool.value_or("null");
 }
 
 TEST(Endings, PartsOfEndDatByIndexMissingOnesNull) {

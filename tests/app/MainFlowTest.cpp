@@ -19,7 +19,7 @@ using testsupport::GamePack;
 namespace {
 
 class MainFlow : public testsupport::GameRun {
-protected:
+  protected:
     // From "event": the story read, the panel shown, slot k chosen.
     void choose(int k) {
         readScript();
@@ -53,7 +53,8 @@ std::string poolOfValues(const std::vector<int>& values) {
 } // namespace
 
 TEST_F(MainFlow, TheConstructorBuildsTheSceneInItsOrder) {
-    for (int i = 0; i < 10; ++i) draws.insert(draws.end(), {100 + i, 200 + i, 10 * i});
+    for (int i = 0; i < 10; ++i)
+        draws.insert(draws.end(), {100 + i, 200 + i, 10 * i});
     begin({"opening", pool(6), "l:m:h"});
     ASSERT_EQ(game->numChildren(), 1);
     EXPECT_EQ(game->getChildAt(0), game->myStage);
@@ -115,8 +116,10 @@ TEST_F(MainFlow, TheConstructorBuildsTheSceneInItsOrder) {
         EXPECT_EQ(button->height(), 20);
         EXPECT_TRUE(button->useHandCursor());
         const std::pair<openfl::display::DisplayObjectPtr, uint32_t> states[] = {
-            {button->upState(), 0x33555555}, {button->overState(), 0x33EEEEEE},
-            {button->downState(), 0x33CCCCCC}, {button->hitTestState(), 0xFF000000}};
+            {button->upState(), 0x33555555},
+            {button->overState(), 0x33EEEEEE},
+            {button->downState(), 0x33CCCCCC},
+            {button->hitTestState(), 0xFF000000}};
         for (const auto& [state, colour] : states) {
             auto sprite = std::dynamic_pointer_cast<openfl::display::Sprite>(state);
             ASSERT_NE(sprite, nullptr);
@@ -139,7 +142,8 @@ TEST_F(MainFlow, TheConstructorBuildsTheSceneInItsOrder) {
 }
 
 TEST_F(MainFlow, SquaresDriftTurnFlickerAndWrapByTheirTurnedBox) {
-    for (int i = 0; i < 10; ++i) draws.insert(draws.end(), {1, 1, 0});
+    for (int i = 0; i < 10; ++i)
+        draws.insert(draws.end(), {1, 1, 0});
     begin({"o", pool(6), "l:m:h"});
     draws.assign(10, 7);
     tick();
@@ -197,13 +201,15 @@ TEST_F(MainFlow, AnEventDrawsFourTimesAndDealsTheChoicesToRandomSlots) {
     EXPECT_EQ(*game->event_button_uppara.get("btn2"), 5);
     EXPECT_EQ(*game->event_button_uppara.get("btn0"), -3);
     EXPECT_EQ(*game->event_button_uppara.get("btn1"), 20);
-    EXPECT_EQ(game->eveStr, (Main::Texts{"story 0\na 0/5\nb 0/-3\nc 0/20\n",
-                                         "story 1\na 1/5\nb 1/-3\nc 1/20\n", "story 2\na 2/5\nb 2/-3\nc 2/20\n",
-                                         "story 3\na 3/5\nb 3/-3\nc 3/20\n", "story 5\na 5/5\nb 5/-3\nc 5/20\n"}));
+    EXPECT_EQ(game->eveStr,
+              (Main::Texts{"story 0\na 0/5\nb 0/-3\nc 0/20\n", "story 1\na 1/5\nb 1/-3\nc 1/20\n",
+                           "story 2\na 2/5\nb 2/-3\nc 2/20\n", "story 3\na 3/5\nb 3/-3\nc 3/20\n",
+                           "story 5\na 5/5\nb 5/-3\nc 5/20\n"}));
     EXPECT_EQ(shownColour(), GamePack::colourOf("01"));
     tick(10);
     EXPECT_EQ(game->txtF->text(), "story 4");
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(buttonHasListener(k)) << k;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(buttonHasListener(k)) << k;
 
     clickPlayArea(); // the panel shows; the play area stops listening
     EXPECT_EQ(game->eveID, "eventButton");
@@ -221,7 +227,8 @@ TEST_F(MainFlow, AnEventDrawsFourTimesAndDealsTheChoicesToRandomSlots) {
     EXPECT_FALSE(game->buttonSet->visible());
     EXPECT_TRUE(hasStageListener());
     // The next event dealt the listeners again.
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(buttonHasListener(k)) << k;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(buttonHasListener(k)) << k;
     EXPECT_EQ(game->txtF->text(), ""); // the choosing click did not reach the new script
 }
 
@@ -279,7 +286,8 @@ TEST_F(MainFlow, TheEndingFollowsLoveAgainstTenAndSeventeenTimesTheEventCount) {
         first = false;
         begin({"o", poolOfValues(c.values), "low:middle:high"});
         toFirstEvent();
-        for (int e = 0; e < 6; ++e) choose(0);
+        for (int e = 0; e < 6; ++e)
+            choose(0);
         EXPECT_EQ(game->eveID, "end") << c.love;
         EXPECT_EQ(game->love, c.love);
         EXPECT_EQ(shownColour(), GamePack::colourOf(c.picture)) << c.love;
@@ -333,7 +341,8 @@ TEST_F(MainFlow, TheSmileFadeFollowsItsScheduleTickByTick) {
 TEST_F(MainFlow, AFadeOnTheLastEventShowsTheTitlePictureWhichALowEndingKeeps) {
     begin({"o", poolOfValues({0, 0, 0, 0, 0, 25}), "low:middle:high"});
     toFirstEvent();
-    for (int e = 0; e < 5; ++e) choose(2);
+    for (int e = 0; e < 5; ++e)
+        choose(2);
     EXPECT_EQ(shownColour(), GamePack::colourOf("01"));
     choose(0);
     EXPECT_EQ(shownColour(), GamePack::colourOf("back"));
@@ -345,7 +354,8 @@ TEST_F(MainFlow, AFadeOnTheLastEventShowsTheTitlePictureWhichALowEndingKeeps) {
 TEST_F(MainFlow, AClickOnTheEndingWhileItsLastLineTypesShowsTheTitleAndTheRestIsAppended) {
     begin({"o", pool(6, 0, 0, 0), "the low end:m:h"});
     toFirstEvent();
-    for (int e = 0; e < 6; ++e) choose(0);
+    for (int e = 0; e < 6; ++e)
+        choose(0);
     ASSERT_EQ(game->eveID, "end");
     tick(3);
     EXPECT_EQ(game->txtF->text(), "the");
@@ -360,12 +370,14 @@ TEST_F(MainFlow, AClickOnTheEndingWhileItsLastLineTypesShowsTheTitleAndTheRestIs
 TEST_F(MainFlow, AShortPoolPlaysOnWithEmptyEventsWorthNothing) {
     begin({"o", "s0\na/1\nb/1\nc/1:s1\na/1\nb/1\nc/1:\n", "l"});
     toFirstEvent();
-    for (int e = 0; e < 3; ++e) choose(0); // two entries and the empty one
+    for (int e = 0; e < 3; ++e)
+        choose(0); // two entries and the empty one
     EXPECT_TRUE(game->eveStr.empty());
     traces();
     readScript();
     EXPECT_EQ(game->txtF->text(), "");
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(label(k), "");
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(label(k), "");
     choose(1);
     EXPECT_EQ(traces(), (std::vector<std::string>{"Main:196: onclick:Stage", "Main:207: onclick:Button",
                                                   "Main:290: Event:0(0"}));

@@ -15,8 +15,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,10 +30,11 @@ struct GameFiles {
 };
 
 class GamePack {
-public:
+  public:
     // The pictures the game shows, and the colour each is filled with.
     static constexpr std::pair<const char*, uint32_t> kPictures[] = {
-        {"back", 0xFF2040C0}, {"01", 0xFF20A040}, {"02", 0xFFE0C020}, {"end1", 0xFFC02060}, {"end2", 0xFF8020C0},
+        {"back", 0xFF2040C0}, {"01", 0xFF20A040},   {"02", 0xFFE0C020},
+        {"end1", 0xFFC02060}, {"end2", 0xFF8020C0},
     };
     static uint32_t colourOf(const std::string& picture) {
         for (const auto& [name, colour] : kPictures)
@@ -50,7 +51,8 @@ public:
 
     // Writes the content below root and returns the manifest's JSON for it.
     static std::string writeContent(const std::filesystem::path& root, const GameFiles& files,
-                                    const PictureBytes& picture = fakePicture, const SoundBytes& sound = fakeSound) {
+                                    const PictureBytes& picture = fakePicture,
+                                    const SoundBytes& sound = fakeSound) {
         std::vector<runtime::Dynamic> entries;
         auto add = [&](const std::string& id, const char* type, const std::string& bytes) {
             std::filesystem::create_directories((root / id).parent_path());
@@ -105,7 +107,7 @@ public:
 
     const TempAssets& dir() const { return dir_; }
 
-private:
+  private:
     TempAssets dir_;
 };
 
