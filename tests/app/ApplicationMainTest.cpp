@@ -11,6 +11,7 @@
 #include "openfl/display/Application.hpp"
 #include "openfl/display/DefaultPreloader.hpp"
 #include "runtime/Error.hpp"
+#include "runtime/Random.hpp"
 #include "support/FakeNative.hpp"
 #include "support/GamePack.hpp"
 
@@ -54,7 +55,7 @@ protected:
         testsupport::GamePack::prepare(fake);
         std::filesystem::create_directories(root / "manifest");
         std::ofstream(root / "manifest/default.json")
-            << testsupport::GamePack::writeContent(root, {"o", "s\na/1\nb/2\nc/3", "l:m:h"});
+            << testsupport::GamePack::writeContent(root, {"o", "s\na/1\nb/2\nc/30", "l:m:h"});
     }
     void TearDown() override {
         openfl::utils::Assets::cache().clear();
@@ -226,6 +227,37 @@ TEST_F(CreateRun, ClosingTheWindowEndsTheProcessWithZero) {
     });
     useThreadsafeDeathTests();
     EXPECT_EXIT(ApplicationMain::create(config()), testing::ExitedWithCode(0), "^$");
+}
+
+TEST_F(CreateRun, ClosingTheWindowInAnyStateOfTheGameEndsTheProcessWithZero) {
+    // Clicks in window coordinates: the play area, then the third button, which the first draws
+    // deal the choice worth 30 (a smile fade).
+    const std::pair<const char*, std::vector<std::pair<int, int>>> states[] = {
+        {"open", {{200, 200}}},
+        {"event", {{200, 200}, {200, 200}}},
+        {"eventButton", {{200, 200}, {200, 200}, {200, 200}}},
+        {"fade", {{200, 200}, {200, 200}, {200, 200}, {630, 520}}},
+    };
+    useThreadsafeDeathTests();
+    runtime::setRandomSource([](int32_t) { return 0; });
+    for (const auto& [state, clicks] : states) {
+        fake.setExecScript([&clicks = clicks](FakeNative& f) {
+            for (int i = 0; i < 200 && !handedOver(); ++i) {
+                f.frame();
+                lime::system::ThreadPool::shared().waitIdle();
+            }
+            for (const auto& [x, y] : clicks) {
+                f.mouse(0, LIME_MOUSE_DOWN, x, y);
+                f.mouse(0, LIME_MOUSE_UP, x, y);
+                f.frame();
+            }
+            for (int i = 0; i < 5; ++i) f.frame();
+            f.windowEvent(0, LIME_WINDOW_CLOSE, 0, 0);
+            std::fprintf(stderr, "the loop went on\n");
+        });
+        EXPECT_EXIT(ApplicationMain::create(config()), testing::ExitedWithCode(0), "^$") << state;
+    }
+    runtime::setRandomSource(nullptr);
 }
 
 TEST_F(CreateRun, MainRegistersTheEntryPointAndStartsWithoutAConfiguration) {
