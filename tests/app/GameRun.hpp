@@ -13,6 +13,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,7 +47,11 @@ class GameRun : public testing::Test {
         game = DocumentClass::create(*stage->rootClip());
     }
     void TearDown() override {
-        if (capturing) testing::internal::GetCapturedStdout();
+        // GoogleTest reports failures on standard output, which the capture would swallow.
+        if (capturing) {
+            const std::string rest = testing::internal::GetCapturedStdout();
+            if (HasFailure()) std::cout << rest;
+        }
         game.reset();
         stage.reset();
         pack.reset();
@@ -58,15 +63,18 @@ class GameRun : public testing::Test {
         });
     }
 
-    // The trace lines written since the last call.
+    // Main's trace lines written since the last call; the sound player's lines of the same span
+    // are kept in soundTraces (its own tests check them whole).
     std::vector<std::string> traces() {
         std::vector<std::string> lines;
+        soundTraces.clear();
         std::istringstream in(testing::internal::GetCapturedStdout());
         for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
+            (line.starts_with("SongPlayer:") ? soundTraces : lines).push_back(line);
         testing::internal::CaptureStdout();
         return lines;
     }
+    std::vector<std::string> soundTraces;
 
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {

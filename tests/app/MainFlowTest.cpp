@@ -193,6 +193,7 @@ TEST_F(MainFlow, AnEventDrawsFourTimesAndDealsTheChoicesToRandomSlots) {
     draws = {4, 2, 0, 0}; // entry 4; choice a to slot 2, b to slot 0, c to slot 1
     clickPlayArea();
     EXPECT_EQ(traces(), (std::vector<std::string>{"Main:196: onclick:Stage", "Main:290: Event:4(6"}));
+    EXPECT_EQ(soundTraces.back(), "SongPlayer:52: |Sound|filepath:assets/bgm/news.wav");
     EXPECT_TRUE(draws.empty());
     EXPECT_EQ(game->eveID, "event");
     EXPECT_EQ(label(2), "a 4");
@@ -304,6 +305,7 @@ TEST_F(MainFlow, TheSmileFadeFollowsItsScheduleTickByTick) {
     traces();
     clickSlot(1);
     EXPECT_EQ(traces(), (std::vector<std::string>{"Main:207: onclick:Button", "Main:224: ImageTimer Start"}));
+    EXPECT_EQ(soundTraces.back(), "SongPlayer:52: |Sound|filepath:assets/bgm/love.wav");
     EXPECT_EQ(game->love, 20);
     EXPECT_EQ(game->txtF->text(), "");
     EXPECT_EQ(game->myStage->getChildAt(game->myStage->numChildren() - 1), game->hohoemiImage);
