@@ -150,8 +150,10 @@ double localDateTime(std::string_view text) {
         tm.tm_min = tmField(text, at + 3, 2);
         tm.tm_sec = tmField(text, at + 6, 2);
     }
+    // -1 is also the second before the epoch: only a failed mktime leaves tm_wday as it was.
+    tm.tm_wday = -1;
     std::time_t t = std::mktime(&tm);
-    return t == std::time_t(-1) ? std::nan("") : double(t) * 1000.0;
+    return t == std::time_t(-1) && tm.tm_wday == -1 ? std::nan("") : double(t) * 1000.0;
 }
 
 struct DepthGuard {
