@@ -50,7 +50,7 @@ public:
     static constexpr size_t kMaxDepth = 512;
     static constexpr size_t kMaxRunNulls = size_t(1) << 20;
     static constexpr size_t kMaxStringRefBytes = size_t(1) << 26;
-    static constexpr size_t kMaxContainerTextBytes = size_t(1) << 26;
+    static constexpr size_t kMaxContainerTextBytes = size_t(1) << 20;
 
     // Finds classes and enumerations by name; an empty function, or nullptr, means none.
     struct Resolver {
