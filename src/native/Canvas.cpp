@@ -93,9 +93,12 @@ void Canvas::clip(int x, int y, int width, int height) {
 // would make the software renderer shift a scaled copy that crosses its edge.
 void Canvas::clearOutsideClip() {
     if (!clip_ || !targeting()) return;
-    const auto within = [](int64_t v, int low, int high) { return static_cast<int>(std::clamp<int64_t>(v, low, high)); };
+    const auto within = [](int64_t v, int low, int high) {
+        return static_cast<int>(std::clamp<int64_t>(v, low, high));
+    };
     const int x0 = within(clip_->x, 0, width_), y0 = within(clip_->y, 0, height_);
-    const int x1 = within(int64_t{clip_->x} + clip_->w, x0, width_), y1 = within(int64_t{clip_->y} + clip_->h, y0, height_);
+    const int x1 = within(int64_t{clip_->x} + clip_->w, x0, width_);
+    const int y1 = within(int64_t{clip_->y} + clip_->h, y0, height_);
     const SDL_Rect bands[4] = {{0, 0, width_, y0}, {0, y1, width_, height_ - y1}, {0, y0, x0, y1 - y0},
                                {x1, y0, width_ - x1, y1 - y0}};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

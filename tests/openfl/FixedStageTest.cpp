@@ -124,7 +124,8 @@ TEST_F(FixedStage, NullSizesAskForZeroAndTheContextNamesWhatWasObtained) {
         attrs->setFieldByName("width", nullptr);
         application.createWindow(attrs);
         const lime_window_config& c = fake.window(fake.windowCount() - 1).config;
-        EXPECT_EQ((std::vector<int>{c.width, c.height, c.color_depth, c.antialiasing}), (std::vector<int>{0, 60, 0, 0}));
+        EXPECT_EQ((std::vector<int>{c.width, c.height, c.color_depth, c.antialiasing}),
+                  (std::vector<int>{0, 60, 0, 0}));
         EXPECT_EQ(attrs->getFieldByName("context").asObject()->getFieldByName("type"),
                   Dynamic(hardware ? "opengl" : "cairo"));
         EXPECT_FALSE(application.window->stage->letterboxed()) << "a fixed side of 0 has no scale";

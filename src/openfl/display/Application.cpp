@@ -72,7 +72,8 @@ std::pair<int, int> fixedStageSize(const Object& window) {
 
 // What the context became: the attribute names software rendering "cairo".
 const char* contextTypeName(lime_window* handle) {
-    return std::string_view(lime::system::native().lime_window_get_context_type(handle)) == "opengl" ? "opengl" : "cairo";
+    const std::string_view obtained = lime::system::native().lime_window_get_context_type(handle);
+    return obtained == "opengl" ? "opengl" : "cairo";
 }
 } // namespace
 

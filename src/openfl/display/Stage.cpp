@@ -135,7 +135,8 @@ void Stage::__render() {
     session_->begin(clearColor());
     if (letterboxed())
         session_->clip(static_cast<int>(offsetX_), static_cast<int>(offsetY_),
-                       static_cast<int>(std::lround(fixedWidth_ * scale_)), static_cast<int>(std::lround(fixedHeight_ * scale_)));
+                       static_cast<int>(std::lround(fixedWidth_ * scale_)),
+                       static_cast<int>(std::lround(fixedHeight_ * scale_)));
     const geom::Matrix layoutMatrix{scale_, 0, 0, scale_, offsetX_, offsetY_};
     DisplayObjectContainer::render(*session_, layoutMatrix, 1.0);
     session_->end();
