@@ -92,6 +92,10 @@ lime_window::lime_window(WindowPtr window, RendererPtr renderer, uint32_t clear)
 }
 
 std::unique_ptr<lime_window> lime_window::create(const lime_window_config& c) {
+    // On Windows a high-DPI back buffer needs SDL's DPI scaling, which counts only when set
+    // before video starts, so for the first window (the only one the program makes). Named by
+    // its text: older SDL headers lack the macro. Other platforms ignore it.
+    if (c.allow_high_dpi) SDL_SetHint("SDL_WINDOWS_DPI_SCALING", "1");
     if (!SdlRuntime::instance().videoReady()) return nullptr;
     std::unique_ptr<lime_window> made;
     for (bool hardware : {true, false}) {
