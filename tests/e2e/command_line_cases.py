@@ -22,7 +22,7 @@ import asset_manifest_cases as assets  # noqa: E402
 import run_e2e as e2e  # noqa: E402
 from run_e2e import Failure, check  # noqa: E402
 
-TIMEOUT = 20.0
+TIMEOUT = 45.0  # waits, generous: the tests run in parallel on a busy machine
 BACKGROUND = (0x20, 0x40, 0xC0)
 BACKGROUND_OPTION = "--window-background=0x2040C0"
 
@@ -107,7 +107,8 @@ def client_window(display, proc, title="quillfen"):
         if rc == 0 and out.split():
             return out.split()[0]
         time.sleep(0.05)
-    raise Failure("no window titled %r" % title)
+    _, tree = e2e.x_tool(display, "xwininfo", "-root", "-tree")
+    raise Failure("no window titled %r; windows: %s" % (title, tree.strip()))
 
 
 def window_box(display, window):
