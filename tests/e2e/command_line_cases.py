@@ -41,11 +41,26 @@ class WindowManager:
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + TIMEOUT
         while time.monotonic() < deadline:
-            _, out = e2e.x_tool(self.display, "xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
-            if "window id" in out:
+            if self._manages_a_new_window():
                 return self
-            time.sleep(0.05)
         raise Failure("openbox did not start")
+
+    def _manages_a_new_window(self):
+        """Whether a probe window gets managed: openbox announces itself before it handles the
+        windows mapped during its start-up, and may never handle those."""
+        probe = subprocess.Popen(["xmessage", "probe"], env=e2e.game_env(self.display),
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            until = time.monotonic() + 3
+            while time.monotonic() < until:
+                _, out = e2e.x_tool(self.display, "xprop", "-root", "_NET_CLIENT_LIST")
+                if "0x" in out:
+                    return True
+                time.sleep(0.05)
+            return False
+        finally:
+            probe.kill()
+            probe.wait()
 
     def __exit__(self, *exc):
         self.proc.terminate()
