@@ -80,7 +80,32 @@ void Canvas::clear(SDL_Texture* target, uint32_t argb) {
 }
 
 void Canvas::begin(uint32_t argb) {
+    clip_.reset();
+    frameClear_ = argb;
     if (fit(argb)) clear(back_.get(), argb);
+}
+
+void Canvas::clip(int x, int y, int width, int height) {
+    clip_ = SDL_Rect{x, y, std::max(width, 0), std::max(height, 0)};
+}
+
+// Clears what lies outside the clip again. Exact on every renderer; SDL's own clip rectangle
+// would make the software renderer shift a scaled copy that crosses its edge.
+void Canvas::clearOutsideClip() {
+    if (!clip_ || !targeting()) return;
+    const auto within = [](int64_t v, int low, int high) {
+        return static_cast<int>(std::clamp<int64_t>(v, low, high));
+    };
+    const int x0 = within(clip_->x, 0, width_), y0 = within(clip_->y, 0, height_);
+    const int x1 = within(int64_t{clip_->x} + clip_->w, x0, width_);
+    const int y1 = within(int64_t{clip_->y} + clip_->h, y0, height_);
+    const SDL_Rect bands[4] = {{0, 0, width_, y0}, {0, y1, width_, height_ - y1}, {0, y0, x0, y1 - y0},
+                               {x1, y0, width_ - x1, y1 - y0}};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, frameClear_ >> 16 & 0xFF, frameClear_ >> 8 & 0xFF, frameClear_ & 0xFF,
+                           frameClear_ >> 24 & 0xFF);
+    for (const SDL_Rect& band : bands)
+        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
 }
 
 bool Canvas::targeting() {
@@ -101,6 +126,7 @@ void Canvas::draw(SDL_Texture* texture, int width, int height, const double* m, 
 
 void Canvas::present() {
     if (!back_) return;
+    clearOutsideClip();
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

@@ -9,6 +9,7 @@
 #include "native/SdlHandles.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace native {
 
@@ -18,8 +19,11 @@ public:
 
     // Matches the targets to the drawable's size; both start cleared to argb. False on failure.
     bool fit(uint32_t argb);
-    // Starts a frame cleared to argb; alpha 0 clears to transparent.
+    // Starts a frame cleared to argb; alpha 0 clears to transparent. Removes the clip.
     void begin(uint32_t argb);
+    // Draws from now to the next begin show only inside the rectangle: present clears the rest
+    // to the frame's colour again.
+    void clip(int x, int y, int width, int height);
     // matrix a b c d tx ty maps texture pixel (u, v) to (a*u + c*v + tx, b*u + d*v + ty).
     void draw(SDL_Texture* texture, int width, int height, const double* matrix, double alpha, bool smoothing);
     void present();
@@ -28,6 +32,7 @@ public:
 
 private:
     bool targeting();
+    void clearOutsideClip();
 
     void clear(SDL_Texture* target, uint32_t argb);
 
@@ -35,6 +40,8 @@ private:
     TexturePtr back_;  // being drawn
     TexturePtr front_; // last presented
     int width_ = 0, height_ = 0;
+    uint32_t frameClear_ = 0;      // the colour the frame began with
+    std::optional<SDL_Rect> clip_; // until the next begin
 };
 
 } // namespace native

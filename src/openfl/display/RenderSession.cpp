@@ -20,6 +20,10 @@ void RenderSession::begin(uint32_t clearArgb) {
     native().lime_render_begin(window_, clearArgb);
 }
 
+void RenderSession::clip(int x, int y, int width, int height) {
+    native().lime_render_clip(window_, x, y, width, height);
+}
+
 void RenderSession::drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha,
                               bool smoothing) {
     if (!image.hasPixels() || !(alpha > 0)) return;

@@ -3,7 +3,7 @@
 // image is gone (checked at the end of each frame) or when the session is destroyed. The native
 // module must stay installed, and the window open, while the session lives. Main thread only.
 //
-// Frame: begin(clear colour), any number of drawImage calls, end() (presents).
+// Frame: begin(clear colour), optionally clip, any number of drawImage calls, end() (presents).
 #pragma once
 
 #include "lime/graphics/Image.hpp"
@@ -26,6 +26,8 @@ class RenderSession {
 
     // Clears to 0xAARRGGBB (alpha 0 for a transparent stage).
     void begin(uint32_t clearArgb);
+    // The frame's draws show only inside the rectangle (window pixels).
+    void clip(int x, int y, int width, int height);
     // Draws the image's pixel (u, v) at world(u, v), window pixels, with alpha clamped to 0..1.
     // Images without pixel data and alphas of 0 or below draw nothing.
     void drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha,
