@@ -113,8 +113,13 @@ def game_copy(game, tmp, held_manifest):
     return folder
 
 
-def client_window(display, proc, title="quillfen"):
-    """The program's own window (below a window manager's frame too), waiting for it."""
+# The window's title before the game has started, and once it has.
+ANY_TITLE = r"(\.\.\.)?quillfen(\.\.\.)?"
+
+
+def client_window(display, proc, title=ANY_TITLE):
+    """The program's own window (below a window manager's frame too), waiting for it. title is a
+    pattern for the whole title."""
     deadline = time.monotonic() + TIMEOUT
     while time.monotonic() < deadline:
         check(proc.poll() is None, "the program ended with %s" % proc.returncode)
@@ -357,7 +362,7 @@ def verbose_switch_prints_the_loading_lines(args, tmp):
 
 
 def near_misses_of_the_switch_print_nothing(args, tmp):
-    folder = verbose_game(args.game, tmp)
+    folder = game_copy(args.game, tmp, held_manifest=False)
     game = Game(folder, None, ["-V", "--verbose", "-v=1", "-vv", "-VERBOSE"], headless=True)
     time.sleep(2)
     running = game.proc.poll() is None
@@ -374,7 +379,10 @@ def unknown_options_and_bad_values_change_nothing(args, tmp):
         try:
             window = client_window(x.display, game.proc)
             check(window_box(x.display, window)[2:] == (800, 600), "size %s" % (window_box(x.display, window),))
-            check(e2e.window_title(x.display, window) == "quillfen", "title")
+            deadline = time.monotonic() + TIMEOUT
+            while time.monotonic() < deadline and e2e.window_title(x.display, window) != "...quillfen...":
+                time.sleep(0.05)
+            check(e2e.window_title(x.display, window) == "...quillfen...", "the game did not start")
             check(motif_decorations(x.display, window) == 1, "decorations")
             time.sleep(1.5)
             check(game.proc.poll() is None, "the program ended")
