@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdotool x11-utils libx11-dev imagemagick python3
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  g++-mingw-w64-x86-64-posix wine64 wine googletest
 )
 
 missing=()
