@@ -18,6 +18,8 @@ set(QUILLFEN_WINE_RUN bash ${CMAKE_CURRENT_LIST_DIR}/wine_run.sh ${QUILLFEN_WINE
 # One CTest entry per test program (a Wine start costs more than a test case); all share the
 # wineserver that the fixture starts.
 function(quillfen_wine_test target)
+  # GoogleTest's headers cost more than most test files: read once per program.
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   add_test(NAME windows.${target} COMMAND ${QUILLFEN_WINE_RUN} $<TARGET_FILE:${target}> ${ARGN})
   set_tests_properties(windows.${target} PROPERTIES LABELS windows FIXTURES_REQUIRED wine TIMEOUT 300)
 endfunction()
