@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,4 +20,17 @@ TEST(WindowsExecutable, WithoutTheNativeModuleReportsItAndEndsWithMinusOne) {
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
     // Without a display Wine shows no box, so the text reaches standard error.
     EXPECT_NE(run.output.find("Could not load module lime@lime_app_exec"), std::string::npos) << run.output;
+}
+
+TEST(WindowsExecutable, AsksSwitchableGraphicsDriversForTheFastGpu) {
+    const fs::path exe = fs::absolute(QUILLFEN_GAME_DIR).make_preferred() / "quillfen.exe";
+    // Mapped for its exports only: no imports resolved, no code run.
+    HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_NE(module, nullptr) << exe;
+    for (const char* name : {"NvOptimusEnablement", "AmdPowerXpressRequestHighPerformance"}) {
+        const auto* value = static_cast<const std::uint32_t*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        ASSERT_NE(value, nullptr) << name << " is not exported";
+        EXPECT_EQ(*value, 1u) << name;
+    }
+    FreeLibrary(module);
 }
