@@ -22,9 +22,10 @@ server=/usr/lib/wine/wineserver64
 case "${1:-}" in
 --start)
   mkdir -p "$WINEPREFIX" || fail "cannot make the prefix $WINEPREFIX"
-  # Kept for a minute after its last program: the test programs start one after another.
-  "$server" -p60 || fail "wineserver did not start"
-  "$wine" wineboot.exe --init >/dev/null 2>&1 || fail "wineboot failed in $WINEPREFIX"
+  # Kept for a minute after its last program: the test programs start one after another. Its
+  # output goes nowhere, or CTest would wait for the server to close this test's pipe.
+  "$server" -p60 </dev/null >/dev/null 2>&1 || fail "wineserver did not start"
+  "$wine" wineboot.exe --init </dev/null >/dev/null 2>&1 || fail "wineboot failed in $WINEPREFIX"
   exit 0
   ;;
 --stop)
