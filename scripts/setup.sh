@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-extra
   openbox
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+  g++-mingw-w64-x86-64-posix wine64 wine googletest
 )
 
 missing=()

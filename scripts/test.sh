@@ -2,6 +2,7 @@
 # Installs what is missing, builds once, and runs every test through CTest in parallel.
 # QUILLFEN_SANITIZE=1 runs the same tests on an AddressSanitizer + UBSan build instead.
 # QUILLFEN_FUZZ_SECONDS sets how long each fuzz target runs (default 20; 0 skips fuzzing).
+# The Windows build (build-windows/) runs its tests under Wine in either case.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -22,8 +23,15 @@ if [[ "$fuzz_seconds" != 0 ]]; then
     -DQUILLFEN_BENCH=OFF -DQUILLFEN_FUZZ_SECONDS="$fuzz_seconds"
 fi
 
+# The Windows build: the program and the layers above the native module, cross-compiled with
+# mingw-w64 without optimisation (it checks the Windows code, nothing ships from it); CTest runs
+# its test programs under Wine.
+bash scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O0 -g0" -DCMAKE_CXX_FLAGS="-O0 -g0" -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=OFF
+
 status=0
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 || status=$?
+ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 300 || status=$?
 if [[ "$fuzz_seconds" != 0 ]]; then
   ctest --test-dir build-fuzz --output-on-failure -j "$jobs" --timeout 600 || status=$?
 fi

@@ -42,8 +42,10 @@ void attachParentConsole() {
     if (!kernel) return;
     using AttachConsoleFn = BOOL(WINAPI*)(DWORD);
     using GetConsoleWindowFn = HWND(WINAPI*)();
-    auto attach = reinterpret_cast<AttachConsoleFn>(GetProcAddress(kernel, "AttachConsole"));
-    auto consoleWindow = reinterpret_cast<GetConsoleWindowFn>(GetProcAddress(kernel, "GetConsoleWindow"));
+    // Through void*: FARPROC and the real signatures differ, which the compiler rightly flags.
+    auto attach = reinterpret_cast<AttachConsoleFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "AttachConsole")));
+    auto consoleWindow =
+        reinterpret_cast<GetConsoleWindowFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "GetConsoleWindow")));
     if (!attach || !consoleWindow || !attach(ATTACH_PARENT_PROCESS) || !consoleWindow()) return;
     FILE* reopened = nullptr;
     if (!streamConnected(stdout)) freopen_s(&reopened, "CONOUT$", "w", stdout);
@@ -51,8 +53,10 @@ void attachParentConsole() {
     if (!streamConnected(stdin)) freopen_s(&reopened, "CONIN$", "r", stdin);
 }
 
+// An OK box answers IDOK however it is closed; anything else (0, or -1 from Wine without a
+// display) means no box was shown, and the text goes to standard error instead.
 void showErrorBox(const std::string& text) {
-    if (MessageBoxA(nullptr, text.c_str(), "Error", MB_OK) == 0) std::fprintf(stderr, "Error: %s\n", text.c_str());
+    if (MessageBoxA(nullptr, text.c_str(), "Error", MB_OK) != IDOK) std::fprintf(stderr, "Error: %s\n", text.c_str());
 }
 #else
 void attachParentConsole() {}

@@ -41,7 +41,7 @@ TEST(SystemPaths, AbsolutePathsStayAndRelativeOnesJoinTheWorkingFolder) {
         {"/opt/game", "/opt/game"},
         {"D:\\play", "D:\\play"},
         {"c:/play", "c:/play"},
-        {"data", cwd + "/data"},
+        {"data", (std::filesystem::current_path() / "data").string()},
         {"", cwd},
     };
     for (const Case& c : cases) EXPECT_EQ(System::toAbsolutePath(c.path), c.expected) << c.path;
@@ -50,9 +50,9 @@ TEST(SystemPaths, AbsolutePathsStayAndRelativeOnesJoinTheWorkingFolder) {
 TEST(SystemPaths, ExecutablePathIsThisTestProgram) {
     const std::string path = System::executablePath();
     ASSERT_FALSE(path.empty());
-    EXPECT_EQ(path.front(), '/');
+    EXPECT_TRUE(std::filesystem::path(path).is_absolute()) << path;
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(std::filesystem::path(path).filename(), "test_lime");
+    EXPECT_EQ(std::filesystem::path(path).stem(), "test_lime"); // test_lime.exe on Windows
 }
 
 TEST(SystemEntryPoints, RegisteringStoresTheFunctionUnderItsName) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,10 +23,12 @@ namespace testsupport {
 
 class TempAssets {
 public:
+    // A new folder of a random name (mkdtemp is POSIX only; the tests also run on Windows).
     TempAssets() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfen-assets-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
+        std::random_device random;
+        do {
+            root_ = std::filesystem::temp_directory_path() / ("quillfen-assets-" + std::to_string(random()));
+        } while (!std::filesystem::create_directory(root_));
     }
     ~TempAssets() {
         std::error_code ignored;

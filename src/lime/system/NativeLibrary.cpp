@@ -16,9 +16,57 @@ namespace {
 
 #ifdef _WIN32
 constexpr const char* platformSuffix = ".dll";
+constexpr char pathSeparator = '\\';
+
+std::wstring widen(const std::string& utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::string narrow(const std::wstring& wide) {
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+// The wide name, so a folder outside the ANSI code page still loads; grows past MAX_PATH.
+std::string programDirectory() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return "";
+        if (length < buffer.size()) return System::directoryOf(narrow(buffer.substr(0, length)));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// Safe search where the system has it: the program's folder and the system folders, never the
+// working folder. Older systems lack the flags: there the working folder is dropped from the
+// classic search instead.
+DWORD searchFlags() {
+    static const DWORD flags = [] {
+        using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
+        HMODULE kernel = GetModuleHandleW(L"kernel32");
+        auto setDefault = kernel ? reinterpret_cast<SetDefaultDllDirectoriesFn>(
+                                       reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
+                                 : nullptr;
+        if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) return DWORD{LOAD_LIBRARY_SEARCH_DEFAULT_DIRS};
+        SetDllDirectoryW(L"");
+        return DWORD{0};
+    }();
+    return flags;
+}
+
 void* openLibrary(const std::string& path) {
-    // Default dirs: the program's folder and the system folders, never the working folder.
-    return reinterpret_cast<void*>(LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS));
+    std::wstring file = widen(path);
+    // A name without an extension means that file: without the dot, Windows would add ".dll".
+    const size_t base = file.find_last_of(L"\\/");
+    if (file.find(L'.', base == std::wstring::npos ? 0 : base + 1) == std::wstring::npos) file += L'.';
+    return reinterpret_cast<void*>(LoadLibraryExW(file.c_str(), nullptr, searchFlags()));
 }
 void* findSymbol(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
@@ -26,6 +74,8 @@ void* findSymbol(void* library, const char* name) {
 void closeLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 #else
 constexpr const char* platformSuffix = ".so";
+constexpr char pathSeparator = '/';
+std::string programDirectory() { return System::directoryOf(System::executablePath()); }
 void* openLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 void* findSymbol(void* library, const char* name) { return dlsym(library, name); }
 void closeLibrary(void* library) { dlclose(library); }
@@ -58,7 +108,7 @@ Loaded& loaded() {
 }
 
 void* openFirst(const std::string& name) {
-    for (const std::string& path : NativeLibrary::candidates(name, System::directoryOf(System::executablePath())))
+    for (const std::string& path : NativeLibrary::candidates(name, programDirectory()))
         if (void* handle = openLibrary(path)) return handle;
     return nullptr;
 }
@@ -79,7 +129,7 @@ std::vector<std::string> NativeLibrary::candidates(const std::string& name, cons
     const std::string files[] = {name + platformSuffix, name + ".ndll", name};
     std::vector<std::string> out;
     if (!programDir.empty())
-        for (const std::string& file : files) out.push_back(programDir + "/" + file);
+        for (const std::string& file : files) out.push_back(programDir + pathSeparator + file);
     for (const std::string& file : files) out.push_back(file);
     return out;
 }
