@@ -328,6 +328,17 @@ class Output:
                     raise Failure("waiting for %s: Main wrote %r" % (what, self.main_lines()))
                 self.cond.wait(timeout=left)
 
+    def wait_main_for(self, count, seconds):
+        """Waits up to `seconds` for `count` trace lines of Main; whether they came."""
+        deadline = time.monotonic() + seconds
+        with self.cond:
+            while len(self.main_lines()) < count:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return False
+                self.cond.wait(timeout=left)
+            return True
+
     def wait_main(self, count, what):
         """Waits until `count` trace lines of Main have come; returns them."""
         deadline = time.monotonic() + TIMEOUT
@@ -411,6 +422,67 @@ def game_is_played_through(args, tmp):
             stop(proc)
 
 
+def picture_colours(path):
+    """The picture's colours at the sample points, decoded by ImageMagick."""
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    return [tuple(data[(y * 800 + x) * 3:(y * 800 + x) * 3 + 3]) for x, y in SAMPLE_POINTS]
+
+
+def shown_picture(colours, pictures):
+    """The name of the picture that most sample points show, or None."""
+    for name, want in pictures.items():
+        if sum(content_pack.colour_near(c, w, tolerance=16) for c, w in zip(colours, want)) >= 3:
+            return name
+    return None
+
+
+def shipped_game_is_played_through(args, tmp):
+    """The shipped story, clicked through at one place over a choice button: a click there reads on
+    while the panel is hidden and chooses once it shows. The run ends at the title once the
+    opening starts again."""
+    pictures = {name: picture_colours(os.path.join(args.game, "assets", "img", name + ".jpg"))
+                for name in ("back", "01", "end1", "end2")}
+    with Xvfb() as x:
+        proc = start_game(args.game, x.display, extra_env={"SDL_AUDIODRIVER": "dummy"})
+        try:
+            out = Output(proc)
+            window = wait_for_window(x.display, proc, "...quillfen...")
+            deadline = time.monotonic() + TIMEOUT
+            while shown_picture(screen_colours(x.display, window), pictures) != "back":
+                check(time.monotonic() < deadline, "the title picture did not show")
+                time.sleep(0.05)
+            ending_pictures, title = [], None
+            for _ in range(600):
+                lines = out.main_lines()
+                if lines.count("Main:280: event open") == 2:
+                    break
+                chosen = lines.count("Main:207: onclick:Button")
+                before = screen_colours(x.display, window) if chosen == 6 else None
+                click_at(x.display, window, 630, 460)
+                out.wait_main_for(len(lines) + 1, 1.0)  # a click during a fade writes nothing
+                after = out.main_lines()
+                if before and after[len(lines):] == ["Main:196: onclick:Stage"]:
+                    ending_pictures.append(shown_picture(before, pictures))
+                if "Main:280: event open" in after[len(lines):] and before:
+                    title = shown_picture(before, pictures), before
+            lines = out.main_lines()
+            check(lines.count("Main:280: event open") == 2, "the run did not reach the title again: %r" % lines)
+            check(lines.count("Main:207: onclick:Button") == 6, "six choices expected: %r" % lines)
+            check(len([l for l in lines if l.startswith("Main:290: Event:")]) == 6, "six events expected: %r" % lines)
+            check(ending_pictures and ending_pictures[0] in ("end1", "end2", "01", "back"),
+                  "the ending showed %r" % ending_pictures)
+            check(title and title[0] == "back", "the title showed %r; the title picture is %r" % (title, pictures["back"]))
+            close_window(args, x.display, window)
+            try:
+                code = proc.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Failure("the program did not end")
+            err = proc.stderr.read()
+            check(code == 0 and err == "", "exit code %s, stderr %r" % (code, err))
+        finally:
+            stop(proc)
+
+
 def check_run_lines(lines):
     """Main's trace lines of one whole run: title to opening, six events, the ending, the title."""
     expected = ["Main:196: onclick:Stage", "Main:280: event open", "Main:196: onclick:Stage", None]
@@ -442,7 +514,7 @@ CASES = {f.__name__: f for f in [
     window_is_800_by_600_titled_quillfen, window_manager_close_exits_zero, starts_from_another_working_folder,
     missing_module_reports_on_stderr, missing_module_shows_error_box,
     module_without_entry_points_names_the_missing_one, planted_module_in_working_folder_is_not_loaded,
-    planted_module_is_ignored_beside_the_real_one, game_is_played_through]}
+    planted_module_is_ignored_beside_the_real_one, game_is_played_through, shipped_game_is_played_through]}
 
 
 def main():
