@@ -16,15 +16,12 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 
-from run_e2e import Xvfb, start_game, stop, wait_for_window, x_tool  # noqa: E402
+from run_e2e import Output, Xvfb, start_game, stop, wait_for_window, x_tool  # noqa: E402
 
 TITLE = "...quillfen..."
 # A point on the play area away from the choice buttons (x 430 on, y 450 to 530): clicks there
 # move the game on until the panel opens, and change nothing once it is open.
 CLICK_AT = (200, 150)
-# Enough clicks to finish and turn every page of the opening and of one event, and to open the
-# choice panel; the pages are at most three and two, two clicks each.
-CLICKS = 16
 
 
 def shoot(display, window, path):
@@ -46,13 +43,21 @@ def main():
     with Xvfb() as server:
         proc = start_game(game, server.display, extra_env={"SDL_AUDIODRIVER": "dummy"})
         try:
+            lines = Output(proc)
             window = wait_for_window(server.display, proc, TITLE)
             time.sleep(2.0)  # loading display gone, title drawn
             shoot(server.display, window, os.path.join(out, "screenshot-title.png"))
-            for _ in range(CLICKS):
+            # Through the opening into the first event; once a click there writes no trace line,
+            # the play area has stopped listening: the choice panel is open.
+            for _ in range(100):
+                count = len(lines.main_lines())
                 click(server.display, window)
-                time.sleep(0.4)
-            time.sleep(1.0)
+                if not lines.wait_main_for(count + 1, 0.5) and any(
+                        line.startswith("Main:290: Event:") for line in lines.main_lines()):
+                    break
+            else:
+                raise SystemExit("the choice panel did not open")
+            time.sleep(2.0)  # the event's last line typed out
             shoot(server.display, window, os.path.join(out, "screenshot-event.png"))
         finally:
             stop(proc)
