@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import asset_manifest_cases as assets  # noqa: E402
+import content_pack  # noqa: E402
 import run_e2e as e2e  # noqa: E402
 from run_e2e import Failure, check  # noqa: E402
 
@@ -155,6 +156,10 @@ class Screenshot:
         self.width, self.height = int(fields["Width"]), int(fields["Height"])
         self.data = result.stdout
 
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.data[at:at + 3])
+
     def is_background(self, x, y):
         at = (y * self.width + x) * 3
         return all(abs(self.data[at + i] - BACKGROUND[i]) <= 2 for i in range(3))
@@ -272,6 +277,35 @@ def fixed_stage_letterboxed_in_full_screen(args, tmp):
         finally:
             err = game.stop()
         check(err == "", "stderr %r" % err)
+
+
+def fixed_stage_title_fills_its_scaled_place(args, tmp):
+    """The game's title screen, not resizable, full screen on 1920 × 1080: read back at the
+    stage's four corners (the one-colour title picture, scaled by 1.8 from x 240) and just
+    outside its sides (black)."""
+    folder = content_pack.pack_game(args.game, tmp, args.manifest_tool)
+    title = content_pack.PICTURES["back"]
+    # Stage points clear of the affection display (top left) and the story field.
+    corners = [(3, 30), (796, 3), (3, 596), (796, 596)]
+    inside = [(240 + round(x * 1.8), round(y * 1.8)) for x, y in corners]
+    outside = [(237, 540), (1682, 540), (100, 5), (1800, 1075)]
+    with e2e.Xvfb(screen="1920x1080x24") as x, WindowManager(x.display, tmp):
+        game = Game(folder, x.display, ["--window-resizable=false", "--window-fullscreen=true"])
+        try:
+            window = client_window(x.display, game.proc, title=r"\.\.\.quillfen\.\.\.")
+            wait_for_size(x.display, window, (1920, 1080))
+            deadline = time.monotonic() + TIMEOUT
+            while True:  # a drifting square may lie over a corner for a moment
+                shot = Screenshot(x.display)
+                found_in = [shot.pixel(*p) for p in inside]
+                found_out = [shot.pixel(*p) for p in outside]
+                if all(content_pack.colour_near(c, title) for c in found_in) and \
+                        all(c == (0, 0, 0) for c in found_out):
+                    break
+                check(time.monotonic() < deadline, "corners %r, outside %r" % (found_in, found_out))
+                time.sleep(0.1)
+        finally:
+            game.stop()
 
 
 def maximized_resizable_window_lays_out_the_stage_at_its_size(args, tmp):
@@ -392,7 +426,7 @@ def unknown_options_and_bad_values_change_nothing(args, tmp):
 
 
 CASES = {f.__name__: f for f in [
-    window_size_options, fixed_stage_letterboxed_in_full_screen,
+    window_size_options, fixed_stage_letterboxed_in_full_screen, fixed_stage_title_fills_its_scaled_place,
     maximized_resizable_window_lays_out_the_stage_at_its_size, borderless_window_asks_for_no_decorations,
     verbose_switch_prints_the_loading_lines, near_misses_of_the_switch_print_nothing,
     unknown_options_and_bad_values_change_nothing]}
@@ -402,6 +436,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--game", required=True)
+    parser.add_argument("--manifest-tool")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="quillfen-cmdline-") as tmp:
         try:
