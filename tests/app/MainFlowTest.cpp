@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <climits>
 #include <cmath>
 #include <set>
@@ -154,7 +156,7 @@ TEST_F(MainFlow, SquaresDriftTurnFlickerAndWrapByTheirTurnedBox) {
         EXPECT_DOUBLE_EQ(s->alpha(), 0.7);
     }
     tick();
-    const double turned = 10 * (std::cos(M_PI / 180) + std::sin(M_PI / 180)); // at -1 degree
+    const double turned = 10 * (std::cos(std::numbers::pi / 180) + std::sin(std::numbers::pi / 180)); // at -1 degree
     for (const auto& s : game->effect) {
         EXPECT_NEAR(s->x(), 800 - turned, 1e-9);
         EXPECT_NEAR(s->y(), 600 - turned, 1e-9);
