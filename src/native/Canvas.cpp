@@ -8,12 +8,6 @@
 namespace native {
 namespace {
 
-TexturePtr makeTarget(SDL_Renderer* renderer, int width, int height) {
-    TexturePtr target(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
-    if (target) SDL_SetTextureBlendMode(target.get(), SDL_BLENDMODE_NONE);
-    return target;
-}
-
 SDL_Vertex vertex(const double* m, double u, double v, float s, float t, SDL_Color colour) {
     const float x = static_cast<float>(m[0] * u + m[2] * v + m[4]);
     const float y = static_cast<float>(m[1] * u + m[3] * v + m[5]);
@@ -52,71 +46,78 @@ bool isSkewed(const double* m) {
 
 } // namespace
 
-bool Canvas::fit(uint32_t argb) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
-    if (back_ && front_ && width == width_ && height == height_) return true;
-    back_ = makeTarget(renderer_, width, height);
-    front_ = makeTarget(renderer_, width, height);
-    if (!back_ || !front_) {
-        back_.reset();
-        front_.reset();
-        width_ = height_ = 0;
-        return false;
-    }
-    width_ = width;
-    height_ = height;
-    clear(front_.get(), argb);
-    clear(back_.get(), argb);
-    return true;
+bool Canvas::shown() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
-void Canvas::clear(SDL_Texture* target, uint32_t argb) {
-    SDL_SetRenderTarget(renderer_, target);
+void Canvas::clear(uint32_t argb) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF, argb >> 24 & 0xFF);
     SDL_RenderClear(renderer_);
 }
 
+void Canvas::drawOne(const Draw& d) {
+    SDL_Texture* texture = d.texture.get();
+    SDL_SetTextureScaleMode(texture, d.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (isSkewed(d.matrix.data())) drawSkewed(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
+    else drawRotated(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
+}
+
+void Canvas::replay(const Frame& frame) {
+    clear(frame.clear);
+    for (const Draw& d : frame.draws) drawOne(d);
+}
+
 void Canvas::begin(uint32_t argb) {
-    if (fit(argb)) clear(back_.get(), argb);
+    drawing_.clear = argb;
+    drawing_.draws.clear();
+    drawingShown_ = shown();
+    if (drawingShown_) clear(argb);
 }
 
-bool Canvas::targeting() {
-    if (!back_) return false;
-    if (SDL_GetRenderTarget(renderer_) != back_.get()) SDL_SetRenderTarget(renderer_, back_.get());
-    return true;
-}
-
-void Canvas::draw(SDL_Texture* texture, int width, int height, const double* m, double alpha, bool smoothing) {
+void Canvas::draw(const std::shared_ptr<SDL_Texture>& texture, int width, int height, const double* m, double alpha,
+                  bool smoothing) {
     const int alpha8 = static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
-    if (!texture || !m || alpha8 == 0 || !targeting()) return;
+    if (!texture || !m || alpha8 == 0) return;
     if (m[0] * m[3] - m[1] * m[2] == 0) return; // flattened to a line: nothing shows
-    SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    const Uint8 modulation = static_cast<Uint8>(alpha8);
-    if (isSkewed(m)) drawSkewed(renderer_, texture, m, width, height, modulation);
-    else drawRotated(renderer_, texture, m, width, height, modulation);
+    Draw& d = drawing_.draws.emplace_back(
+        Draw{texture, width, height, {m[0], m[1], m[2], m[3], m[4], m[5]}, static_cast<Uint8>(alpha8), smoothing});
+    if (drawingShown_) drawOne(d);
 }
 
 void Canvas::present() {
-    if (!back_) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, back_.get(), nullptr, nullptr);
+    // A frame begun while the window could not be seen is drawn whole if it can be now.
+    if (!drawingShown_ && shown()) replay(drawing_);
+    if (drawingShown_ || shown()) SDL_RenderPresent(renderer_);
+    std::swap(drawing_, presented_);
+    drawing_.draws.clear(); // its textures may go
+    drawingShown_ = false;
+}
+
+void Canvas::repaint() {
+    if (!shown()) return;
+    replay(presented_);
     SDL_RenderPresent(renderer_);
-    std::swap(back_, front_);
+    // A frame in progress is drawn whole again at its present.
+    drawingShown_ = false;
 }
 
 bool Canvas::read(int x, int y, int width, int height, uint32_t* out) {
-    if (!front_ || !out || x < 0 || y < 0 || width <= 0 || height <= 0 || x > width_ - width || y > height_ - height)
+    int w = 0, h = 0;
+    if (!out || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x > w - width || y > h - height)
         return false;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, front_.get());
+    if (!readBack_ || w != readWidth_ || h != readHeight_) {
+        readBack_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        readWidth_ = w;
+        readHeight_ = h;
+        if (!readBack_) return false;
+    }
+    SDL_SetRenderTarget(renderer_, readBack_.get());
+    replay(presented_);
     const SDL_Rect rect{x, y, width, height};
     const bool ok = SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, out, width * 4) == 0;
-    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetRenderTarget(renderer_, nullptr);
     return ok;
 }
 

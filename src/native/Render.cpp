@@ -53,7 +53,7 @@ LIME_EXPORT void lime_render_begin(lime_window* window, uint32_t argb) {
 LIME_EXPORT void lime_render_draw(lime_window* window, lime_texture* texture, const double* matrix, double alpha,
                                   int smoothing) {
     if (window && texture && texture->owner == window)
-        window->canvas().draw(texture->texture.get(), texture->width, texture->height, matrix, alpha, smoothing != 0);
+        window->canvas().draw(texture->texture, texture->width, texture->height, matrix, alpha, smoothing != 0);
 }
 
 LIME_EXPORT void lime_render_present(lime_window* window) {
