@@ -44,6 +44,13 @@ bool isSkewed(const double* m) {
     return std::abs(dot) > 1e-9 * std::hypot(m[0], m[1]) * std::hypot(m[2], m[3]);
 }
 
+// Whether a draw of a width x height texture through m, unturned and unmirrored, covers the
+// whole w x h frame.
+bool coversWhole(const double* m, int width, int height, int w, int h) {
+    return m[1] == 0 && m[2] == 0 && m[0] > 0 && m[3] > 0 && m[4] <= 0 && m[5] <= 0 && m[4] + width * m[0] >= w &&
+           m[5] + height * m[3] >= h;
+}
+
 } // namespace
 
 bool Canvas::shown() const {
@@ -59,47 +66,51 @@ void Canvas::clear(uint32_t argb) {
 void Canvas::drawOne(const Draw& d) {
     SDL_Texture* texture = d.texture.get();
     SDL_SetTextureScaleMode(texture, d.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // Blending an opaque texel over anything gives the texel: copying is the same, and cheaper.
+    SDL_SetTextureBlendMode(texture, d.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (isSkewed(d.matrix.data())) drawSkewed(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
     else drawRotated(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
 }
 
-void Canvas::replay(const Frame& frame) {
-    clear(frame.clear);
-    for (const Draw& d : frame.draws) drawOne(d);
+void Canvas::replay(const Frame& frame, int w, int h) {
+    size_t first = frame.draws.size();
+    auto covers = [&](const Draw& d) { return d.opaque && coversWhole(d.matrix.data(), d.width, d.height, w, h); };
+    while (first > 0 && !covers(frame.draws[first - 1])) --first;
+    // Nothing under a draw that covers the whole frame shows: neither the clear nor earlier draws.
+    if (first == 0) clear(frame.clear);
+    else --first;
+    for (size_t i = first; i < frame.draws.size(); ++i) drawOne(frame.draws[i]);
+}
+
+void Canvas::replayOnScreen(const Frame& frame) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    replay(frame, w, h);
+    SDL_RenderPresent(renderer_);
 }
 
 void Canvas::begin(uint32_t argb) {
     drawing_.clear = argb;
     drawing_.draws.clear();
-    drawingShown_ = shown();
-    if (drawingShown_) clear(argb);
 }
 
 void Canvas::draw(const std::shared_ptr<SDL_Texture>& texture, int width, int height, const double* m, double alpha,
-                  bool smoothing) {
+                  bool smoothing, bool opaque) {
     const int alpha8 = static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
     if (!texture || !m || alpha8 == 0) return;
     if (m[0] * m[3] - m[1] * m[2] == 0) return; // flattened to a line: nothing shows
-    Draw& d = drawing_.draws.emplace_back(
-        Draw{texture, width, height, {m[0], m[1], m[2], m[3], m[4], m[5]}, static_cast<Uint8>(alpha8), smoothing});
-    if (drawingShown_) drawOne(d);
+    drawing_.draws.push_back(Draw{texture, width, height, {m[0], m[1], m[2], m[3], m[4], m[5]}, static_cast<Uint8>(alpha8),
+                                  smoothing, opaque && alpha8 == 255});
 }
 
 void Canvas::present() {
-    // A frame begun while the window could not be seen is drawn whole if it can be now.
-    if (!drawingShown_ && shown()) replay(drawing_);
-    if (drawingShown_ || shown()) SDL_RenderPresent(renderer_);
+    if (shown()) replayOnScreen(drawing_);
     std::swap(drawing_, presented_);
     drawing_.draws.clear(); // its textures may go
-    drawingShown_ = false;
 }
 
 void Canvas::repaint() {
-    if (!shown()) return;
-    replay(presented_);
-    SDL_RenderPresent(renderer_);
-    // A frame in progress is drawn whole again at its present.
-    drawingShown_ = false;
+    if (shown()) replayOnScreen(presented_);
 }
 
 bool Canvas::read(int x, int y, int width, int height, uint32_t* out) {
@@ -114,7 +125,7 @@ bool Canvas::read(int x, int y, int width, int height, uint32_t* out) {
         if (!readBack_) return false;
     }
     SDL_SetRenderTarget(renderer_, readBack_.get());
-    replay(presented_);
+    replay(presented_, w, h);
     const SDL_Rect rect{x, y, width, height};
     const bool ok = SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, out, width * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);

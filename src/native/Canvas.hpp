@@ -1,8 +1,9 @@
-// A window's drawing. Frames are drawn straight into the window's back buffer and presented;
-// the draws of the frame last presented are kept, with their textures, so that the canvas can
-// show that frame again by itself (when the window is exposed, restored or resized) and read it
-// back, without the program drawing it again. A hidden or minimised window is not drawn into:
-// its frames are only kept. Coordinates are drawable pixels.
+// A window's drawing. A frame's draws are collected and, at present, drawn straight into the
+// window's back buffer: what an opaque picture covers whole is not drawn under it, and opaque
+// pictures are copied without blending. The frame last presented is kept, with its textures, so
+// that the canvas can show it again by itself (when the window is exposed, restored or resized)
+// and read it back, without the program drawing it again. A hidden or minimised window is not
+// drawn into: its frames are only kept. Coordinates are drawable pixels.
 // Transforms without skew (translation, scale, rotation, mirroring) are drawn as rotated copies,
 // which SDL samples exactly on every renderer; only skewed ones go through triangle geometry,
 // which SDL's software renderer (2.26) samples up to a texel off.
@@ -24,8 +25,9 @@ public:
     // Starts a frame cleared to argb; alpha 0 clears to transparent.
     void begin(uint32_t argb);
     // matrix a b c d tx ty maps texture pixel (u, v) to (a*u + c*v + tx, b*u + d*v + ty).
+    // opaque: every texel's alpha is 0xFF.
     void draw(const std::shared_ptr<SDL_Texture>& texture, int width, int height, const double* matrix, double alpha,
-              bool smoothing);
+              bool smoothing, bool opaque);
     void present();
     // Shows the last presented frame again, when the window can be seen.
     void repaint();
@@ -39,6 +41,7 @@ private:
         std::array<double, 6> matrix;
         Uint8 alpha;
         bool smoothing;
+        bool opaque; // the texture, and alpha 255
     };
     struct Frame {
         uint32_t clear = 0;
@@ -48,12 +51,13 @@ private:
     bool shown() const;
     void clear(uint32_t argb);
     void drawOne(const Draw& d);
-    void replay(const Frame& frame);
+    // Draws the frame into the current target, w x h pixels.
+    void replay(const Frame& frame, int w, int h);
+    void replayOnScreen(const Frame& frame);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     Frame drawing_, presented_;
-    bool drawingShown_ = false; // the frame being drawn goes to the screen
     TexturePtr readBack_;       // made on the first read, the drawable's size
     int readWidth_ = 0, readHeight_ = 0;
 };

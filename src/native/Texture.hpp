@@ -24,4 +24,5 @@ struct lime_texture final {
     lime_window* owner;
     std::shared_ptr<SDL_Texture> texture;
     const int width, height;
+    bool opaque = false; // every pixel's alpha is 0xFF (as last uploaded)
 };

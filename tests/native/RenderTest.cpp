@@ -214,6 +214,38 @@ TEST_P(RenderTest, ResizedWindowDrawsAtItsNewSize) {
     EXPECT_EQ(corner[0], texel(2, 2));
 }
 
+// What lies under a picture that covers the frame is skipped, which must not show: an opaque
+// cover hides it, a faded or translucent one still blends over it, one short of an edge leaves
+// the edge.
+TEST_P(RenderTest, PicturesOverAFullCoverBlendAsDrawn) {
+    const std::vector<uint32_t> red(kWidth * kHeight, 0xFFFF0000), clearBlue(kWidth * kHeight, 0x800000FF);
+    TexturePtr opaque{api.lime_texture_create(window.get(), kWidth, kHeight, red.data())};
+    TexturePtr translucent{api.lime_texture_create(window.get(), kWidth, kHeight, clearBlue.data())};
+    const double whole[6] = {1, 0, 0, 1, 0, 0}, short1[6] = {1, 0, 0, 1, 1, 0};
+    struct Case {
+        lime_texture* cover;
+        const double* m;
+        double alpha;
+        uint32_t atEdge, inside;
+    } cases[] = {
+        {opaque.get(), whole, 1.0, 0xFFFF0000, 0xFFFF0000},
+        {opaque.get(), whole, 0.5, 0xFF808000, 0xFF808000},
+        {translucent.get(), whole, 1.0, 0xFF00807F, 0xFF00807F},
+        {opaque.get(), short1, 1.0, 0xFF00FF00, 0xFFFF0000},
+    };
+    const std::vector<uint32_t> green(kWidth * kHeight, 0xFF00FF00);
+    TexturePtr under{api.lime_texture_create(window.get(), kWidth, kHeight, green.data())};
+    for (const Case& c : cases) {
+        api.lime_render_begin(window.get(), kBackground);
+        api.lime_render_draw(window.get(), under.get(), whole, 1.0, 0);
+        api.lime_render_draw(window.get(), c.cover, c.m, c.alpha, 0);
+        api.lime_render_present(window.get());
+        const std::vector<uint32_t> f = frame();
+        expectNear(at(f, 0, 10), c.atEdge, 2, "edge");
+        expectNear(at(f, 30, 30), c.inside, 2, "inside");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Software"; });
 
