@@ -5,6 +5,7 @@
 #include "app/GameEvent.hpp"
 #include "app/Main.hpp"
 #include "app/ManifestResources.hpp"
+#include "app/SongPlayer.hpp"
 #include "app/__ASSET__OPENFL__assets_font_hannari_otf.hpp"
 #include "app/__ASSET__assets_font_hannari_otf.hpp"
 
@@ -18,6 +19,7 @@ std::vector<runtime::ClassInfo> appClasses() {
         Main::classInfo(),
         DocumentClass::classInfo(),
         GameEvent::classInfo(),
+        SongPlayer::classInfo(),
         __ASSET__OPENFL__assets_font_hannari_otf::classInfo(),
         __ASSET__assets_font_hannari_otf::classInfo(),
     };

@@ -9,3 +9,5 @@ if(NOT EXISTS "${FONT}")
 endif()
 file(MAKE_DIRECTORY "${OUTPUT_DIR}/assets/font")
 file(COPY_FILE "${FONT}" "${OUTPUT_DIR}/assets/font/Hannari.otf" ONLY_IF_DIFFERENT)
+# The font's licence travels with it, outside assets/ so that the manifest does not list it.
+file(COPY "${SOURCE_DIR}/licenses/IPA-Font-License-1.0.txt" DESTINATION "${OUTPUT_DIR}/licenses")

@@ -5,6 +5,7 @@
 #include "lime/text/UTF8String.hpp"
 #include "openfl/display/MovieClip.hpp"
 #include "openfl/display/SimpleButton.hpp"
+#include "runtime/ByNameArgs.hpp"
 #include "runtime/Error.hpp"
 #include "runtime/Utf8.hpp"
 
@@ -225,16 +226,10 @@ namespace {
 using runtime::Dynamic;
 using Args = std::vector<Dynamic>;
 
-Dynamic argAt(const Args& args, size_t i) { return i < args.size() ? args[i] : Dynamic(); }
-Dynamic nullable(const runtime::NullableString& s) { return s ? Dynamic(*s) : Dynamic(); }
-runtime::NullableString toNullable(const Dynamic& v) {
-    return v.isNull() ? runtime::NullableString() : runtime::NullableString(v.toText());
-}
-int32_t toInt(const Dynamic& v) {
-    if (!v.isFloat()) return v.asInt();
-    const double d = v.asFloat();
-    return std::isfinite(d) ? static_cast<int32_t>(std::clamp(d, -2147483648.0, 2147483647.0)) : 0;
-}
+using runtime::argAt;
+using runtime::toNullable;
+constexpr auto nullable = runtime::fromNullable;
+constexpr auto toInt = runtime::toInt32;
 Dynamic linesToDynamic(const GameEvent::Lines& lines) {
     if (!lines) return {};
     auto array = runtime::Array::make();

@@ -1,5 +1,117 @@
+// Sections: trace positions, the player, the by-name table.
 #include "app/SongPlayer.hpp"
 
-SongPlayer::SongPlayer() {}
+#include "openfl/utils/Assets.hpp"
+#include "runtime/ByNameArgs.hpp"
+#include "runtime/Error.hpp"
+#include "runtime/Trace.hpp"
 
-void SongPlayer::playSound(const std::string&, int32_t) {}
+#include <exception>
+#include <vector>
+
+// --- trace positions: the player's lines keep the numbers they have always had ---
+
+namespace {
+constexpr const char* kFile = "SongPlayer";
+constexpr int kLookupErrorLine = 37;
+constexpr int kTitleRuleLine = 47, kTitleTextLine = 48, kTitleEndLine = 49;
+constexpr int kSysLine = 52;
+constexpr const char* kRule = "----------";
+
+runtime::SourcePosition at(int line, const char* method) { return {kFile, line, "SongPlayer", method}; }
+std::string orNull(const runtime::NullableString& text) { return text.value_or("null"); }
+} // namespace
+
+// --- the player ---
+
+SongPlayer::SongPlayer() {
+    sysTitle("new");
+    _defSong = std::make_shared<openfl::media::Sound>();
+    _soundEffect = std::make_shared<openfl::media::SoundTransform>();
+}
+
+void SongPlayer::playSound(const std::string& path, int32_t loops) {
+    sysTitle("playSound");
+    sys("filepath:" + path);
+    // Only the lookup is guarded: a rejected id keeps the previous sound, which then plays again.
+    try {
+        _defSong = openfl::utils::Assets::getSound(path);
+    } catch (...) {
+        runtime::traceMessage(runtime::thrownValue(std::current_exception()), at(kLookupErrorLine, "playSound"));
+    }
+    if (!_defSong) {
+        sys("not file : " + path);
+        return;
+    }
+    _defSoundC = _defSong->play(0, loops, _soundEffect.get());
+}
+
+void SongPlayer::sysTitle(const runtime::NullableString& text) {
+    runtime::traceMessage(kRule, at(kTitleRuleLine, "sysTitle"));
+    runtime::traceMessage("|sound|" + orNull(text), at(kTitleTextLine, "sysTitle"));
+    runtime::traceMessage(kRule, at(kTitleEndLine, "sysTitle"));
+}
+
+void SongPlayer::sys(const runtime::NullableString& text) {
+    runtime::traceMessage("|Sound|" + orNull(text), at(kSysLine, "sys"));
+}
+
+// --- the by-name table ---
+
+namespace {
+using runtime::argAt;
+using runtime::Dynamic;
+using Args = std::vector<Dynamic>;
+
+void addFields(runtime::Members<SongPlayer>& t) {
+    using S = SongPlayer;
+    t.field("soundIndex", [](const S& s) { return Dynamic(s.soundIndex); },
+            [](S& s, const Dynamic& v) { s.soundIndex = runtime::toInt32(v); });
+    t.field("_defSong", [](const S& s) { return Dynamic(s._defSong); },
+            [](S& s, const Dynamic& v) { s._defSong = v.as<openfl::media::Sound>(); });
+    t.field("_defSoundC", [](const S& s) { return Dynamic(s._defSoundC); },
+            [](S& s, const Dynamic& v) { s._defSoundC = v.as<openfl::media::SoundChannel>(); });
+    t.field("_defID", [](const S& s) { return runtime::fromNullable(s._defID); },
+            [](S& s, const Dynamic& v) { s._defID = runtime::toNullable(v); });
+    t.field("_soundEffect", [](const S& s) { return Dynamic(s._soundEffect); },
+            [](S& s, const Dynamic& v) { s._soundEffect = v.as<openfl::media::SoundTransform>(); });
+    t.field("_defVol", [](const S& s) { return Dynamic(s._defVol); },
+            [](S& s, const Dynamic& v) { s._defVol = runtime::toInt32(v); });
+}
+
+void addMethods(runtime::Members<SongPlayer>& t) {
+    using S = SongPlayer;
+    // A null path reads "null", as a joined text does.
+    t.method("playSound", [](S& s, const Args& a) {
+        s.playSound(argAt(a, 0).toText(), runtime::toInt32(argAt(a, 1)));
+        return Dynamic();
+    });
+    t.method("sysTitle", [](S& s, const Args& a) {
+        s.sysTitle(runtime::toNullable(argAt(a, 0)));
+        return Dynamic();
+    });
+    t.method("sys", [](S& s, const Args& a) {
+        s.sys(runtime::toNullable(argAt(a, 0)));
+        return Dynamic();
+    });
+}
+} // namespace
+
+const runtime::Members<SongPlayer>& SongPlayer::members() {
+    static const runtime::Members<SongPlayer> table = [] {
+        runtime::Members<SongPlayer> t;
+        addFields(t);
+        addMethods(t);
+        return t;
+    }();
+    return table;
+}
+
+runtime::ClassInfo SongPlayer::classInfo() {
+    runtime::ClassInfo info;
+    info.name = "SongPlayer";
+    info.create = [](const Args&) -> runtime::ObjectPtr { return std::make_shared<SongPlayer>(); };
+    info.createEmpty = []() -> runtime::ObjectPtr { return std::make_shared<SongPlayer>(Unconstructed{}); };
+    info.memberNames = members().names();
+    return info;
+}

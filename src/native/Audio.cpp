@@ -27,6 +27,14 @@ bool openDevice() {
     return false;
 }
 
+// SDL_mixer does not tell which device it opened; it is the only one this module opens, so the
+// one whose status is not "stopped".
+SDL_AudioDeviceID openedDevice() {
+    for (SDL_AudioDeviceID id = 1; id <= 32; ++id)
+        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
+    return 0;
+}
+
 Uint8 sideVolume(double pan) { return static_cast<Uint8>(std::lround(255.0 * (1.0 - std::clamp(pan, 0.0, 1.0)))); }
 
 } // namespace
@@ -56,7 +64,20 @@ bool AudioOutput::open() {
     busy_.assign(kChannels, 0);
     Mix_ChannelFinished(&AudioOutput::channelFinished);
     Mix_QuerySpec(&frequency_, &format_, &channels_);
+    device_ = openedDevice();
+    if (paused_) setPaused(true);
     return true;
+}
+
+// The whole device is paused rather than each channel, so that a voice started while paused
+// cannot be mixed before it is paused too, and nothing mixes until the resume.
+void AudioOutput::setPaused(bool paused) {
+    if (device_ != 0)
+        SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    else if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 void SDLCALL AudioOutput::channelFinished(int channel) {
@@ -96,19 +117,19 @@ int AudioOutput::play(const lime_audio& audio, int passes, double gain, double p
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME)));
     Mix_SetPanning(channel, sideVolume(pan), sideVolume(-pan));
     if (Mix_PlayChannel(channel, audio.chunk.get(), std::max(passes, 1) - 1) < 0) return -1;
-    if (paused_) Mix_Pause(channel);
+    if (paused_ && device_ == 0) Mix_Pause(channel);
     busy_[static_cast<size_t>(channel)] = 1;
     return channel;
 }
 
 void AudioOutput::pauseAll() {
     paused_ = true;
-    if (open_) Mix_Pause(-1);
+    if (open_) setPaused(true);
 }
 
 void AudioOutput::resumeAll() {
     paused_ = false;
-    if (open_) Mix_Resume(-1);
+    if (open_) setPaused(false);
 }
 
 } // namespace native

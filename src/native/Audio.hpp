@@ -1,7 +1,8 @@
 // Sound through SDL_mixer: decoded sounds (struct lime_audio of the C ABI) and the output that
 // plays them on 64 mixer channels. The device opens on first use, on SDL's "dummy" driver when no
 // real one opens, so decoding and playing work headless. A channel is not reused until its
-// completion has been taken (takeFinished), so a report never names a newer voice.
+// completion has been taken (takeFinished), so a report never names a newer voice. pauseAll
+// holds the whole output device: nothing is mixed, voices keep their places, the output is silent.
 // Main thread only, except the mixer's completion callback, which only queues.
 #pragma once
 
@@ -49,6 +50,7 @@ private:
     bool ready();
     bool open();
     int freeChannel() const;
+    void setPaused(bool paused);
     static void SDLCALL channelFinished(int channel);
 
     std::mutex mutex_;
@@ -57,6 +59,7 @@ private:
     bool tried_ = false, open_ = false, paused_ = false;
     int frequency_ = 0, channels_ = 0;
     Uint16 format_ = 0;
+    SDL_AudioDeviceID device_ = 0; // 0 when it could not be found: channels are paused instead
 };
 
 } // namespace native

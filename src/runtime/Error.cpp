@@ -9,4 +9,16 @@ std::string errorText(const std::exception& e) {
     return e.what();
 }
 
+Dynamic thrownValue(const std::exception_ptr& thrown) {
+    try {
+        std::rethrow_exception(thrown);
+    } catch (const Error& e) {
+        return e.value();
+    } catch (const std::exception& e) {
+        return Dynamic(e.what());
+    } catch (...) {
+        return Dynamic();
+    }
+}
+
 } // namespace runtime

@@ -26,4 +26,8 @@ private:
 // The text of any caught exception: an Error's text form, another exception's what().
 std::string errorText(const std::exception& e);
 
+// The value of whatever was thrown, for handlers that catch everything: an Error's value, another
+// exception's what() as a text, null for anything else.
+Dynamic thrownValue(const std::exception_ptr& thrown);
+
 } // namespace runtime

@@ -46,17 +46,6 @@ void collectListeners(DisplayObject& o, const char* type,
             collectListeners(*c->getChildAt(i), type, out);
 }
 
-runtime::Dynamic errorValue(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const runtime::Error& e) {
-        return e.value();
-    } catch (const std::exception& e) {
-        return runtime::Dynamic(e.what());
-    } catch (...) {
-        return runtime::Dynamic();
-    }
-}
 } // namespace
 
 // ---------------------------------------------------------------- creation and layout
@@ -219,7 +208,7 @@ void Stage::updateCursor(InteractiveObject* target) {
 void Stage::__handleError(std::exception_ptr error) {
     if (!error) return;
     events::UncaughtErrorEvent event(events::UncaughtErrorEvent::UNCAUGHT_ERROR, true, true,
-                                     errorValue(error));
+                                     runtime::thrownValue(error));
     const auto& info = root_->loaderInfo();
     const bool proceed = !info || info->uncaughtErrorEvents()->dispatchEvent(event);
     if (proceed) std::rethrow_exception(error);

@@ -1,4 +1,5 @@
-// openfl.media.SoundTransform: the volume (0 to 1) and pan (-1 left to 1 right) of a sound.
+// openfl.media.SoundTransform: the volume (0 to 1) and pan (-1 left to 1 right) of a sound, and
+// the four channel-mixing factors, which are kept but not applied by the mixer.
 #pragma once
 
 #include "runtime/Object.hpp"
@@ -12,6 +13,10 @@ public:
 
     double volume;
     double pan;
+    double leftToLeft = 0;
+    double leftToRight = 0;
+    double rightToLeft = 0;
+    double rightToRight = 0;
 };
 
 } // namespace openfl::media

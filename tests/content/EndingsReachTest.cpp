@@ -1,0 +1,98 @@
+// Every ending can be played: some run of six distinct events, one choice each, with love kept
+// within 0 to 999 after every choice, ends at each threshold band; and the choice values span
+// losses, small gains and the 20 or more that bring the smile.
+#include "ShippedContent.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int kEvents = 6, kMaxLove = 999, kMiddle = 10 * kEvents, kHigh = 17 * kEvents, kSmile = 20;
+
+using Loves = std::bitset<kMaxLove + 1>;
+
+int addLove(int love, int32_t value) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{love} + value, 0, kMaxLove));
+}
+
+// The love values that runs of six distinct events can end with, searched layer by layer over
+// (events used, love); the clamp makes the order of the events matter.
+Loves reachableEndLoves(const std::vector<std::vector<int32_t>>& values) {
+    std::map<uint64_t, Loves> layer{{0, Loves().set(0)}};
+    for (int step = 0; step < kEvents; ++step) {
+        std::map<uint64_t, Loves> next;
+        for (const auto& [used, loves] : layer)
+            for (size_t e = 0; e < values.size(); ++e) {
+                if (used >> e & 1) continue;
+                Loves& into = next[used | uint64_t{1} << e];
+                for (int love = 0; love <= kMaxLove; ++love)
+                    if (loves[static_cast<size_t>(love)])
+                        for (int32_t v : values[e])
+                            into.set(static_cast<size_t>(addLove(love, v)));
+            }
+        layer = std::move(next);
+    }
+    Loves all;
+    for (const auto& [used, loves] : layer)
+        all |= loves;
+    return all;
+}
+
+std::set<int> endingsOf(const Loves& loves) {
+    std::set<int> endings;
+    for (int love = 0; love <= kMaxLove; ++love)
+        if (loves[static_cast<size_t>(love)]) endings.insert(love >= kHigh ? 2 : love >= kMiddle ? 1 : 0);
+    return endings;
+}
+
+std::vector<std::vector<int32_t>> poolValues() {
+    std::vector<std::vector<int32_t>> values;
+    for (const content::Entry& entry : content::eventPool()) {
+        values.emplace_back();
+        for (const content::Choice& choice : entry.choices)
+            values.back().push_back(choice.value.value_or(0));
+    }
+    return values;
+}
+
+TEST(EndingsReach, SearchHonoursThresholdsDistinctEventsAndTheClamp) {
+    EXPECT_EQ(endingsOf(reachableEndLoves(std::vector<std::vector<int32_t>>(6, {17}))), (std::set<int>{2}));
+    EXPECT_EQ(endingsOf(reachableEndLoves(std::vector<std::vector<int32_t>>(6, {16}))), (std::set<int>{1}));
+    // No event is played twice in a run: the +100 counts once.
+    std::vector<std::vector<int32_t>> once(6, {0});
+    once[0] = {100};
+    EXPECT_EQ(reachableEndLoves(once), Loves().set(100));
+    // A loss at 0 is clamped away; after gains it counts: 5 x 20 - 5 = 95, or 100.
+    std::vector<std::vector<int32_t>> values(5, {20});
+    values.push_back({-5});
+    EXPECT_EQ(reachableEndLoves(values), Loves().set(95).set(100));
+}
+
+TEST(EndingsReach, EveryEndingCanBePlayed) {
+    const std::vector<std::vector<int32_t>> values = poolValues();
+    ASSERT_GE(values.size(), static_cast<size_t>(kEvents));
+    ASSERT_LE(values.size(), 64u) << "the search keys the events used by a 64-bit mask";
+    EXPECT_EQ(endingsOf(reachableEndLoves(values)), (std::set<int>{0, 1, 2}));
+}
+
+TEST(EndingsReach, ChoicesSpanLossesSmallGainsAndTheSmile) {
+    bool loss = false, small = false, smile = false;
+    for (const auto& entry : poolValues())
+        for (int32_t v : entry) {
+            loss |= v < 0;
+            small |= v >= 0 && v < kSmile;
+            smile |= v >= kSmile;
+        }
+    EXPECT_TRUE(loss);
+    EXPECT_TRUE(small);
+    EXPECT_TRUE(smile);
+}
+
+} // namespace
