@@ -17,8 +17,7 @@ constexpr Uint8 kClear[3] = {0x20, 0x40, 0x60};
 
 void silence(void*, Uint8* stream, int length) { std::memset(stream, 0, static_cast<size_t>(length)); }
 
-// What SDL_mixer opens for the game: 44.1 kHz stereo, 1024-frame chunks, fed silence here.
-SDL_AudioDeviceID openAudio() {
+SDL_AudioDeviceID openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec wanted{};
     wanted.freq = 44100;
@@ -28,7 +27,16 @@ SDL_AudioDeviceID openAudio() {
     wanted.callback = silence;
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device) SDL_PauseAudioDevice(device, 0);
+    else SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return device;
+}
+
+// What the game's native module opens: 44.1 kHz stereo, 1024-frame chunks (fed silence here),
+// on SDL's "dummy" driver when no real device opens.
+SDL_AudioDeviceID openAudio() {
+    if (const SDL_AudioDeviceID device = openDevice()) return device;
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    return openDevice();
 }
 
 // The game asks for its renderer by name, so the floor does too.
