@@ -1,4 +1,5 @@
-// Fuzzes the value serialization reader: any text ends in a value or a runtime::Error. A value
+// Fuzzes the value serialization reader: any text ends in a value or a runtime::Error, and the
+// value's text form (keys that are containers take it too) ends however shared the tree. A value
 // small enough to write must survive writing and reading back unchanged.
 // fuzz-link: quillfen_runtime
 #include "runtime/ClassRegistry.hpp"
@@ -83,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const runtime::Error&) {
         return 0;
     }
+    (void)value.toText();
     if (TreeSize(100000).small(value)) checkRoundTrip(value);
     return 0;
 }

@@ -97,34 +97,43 @@ std::string floatToText(double f) {
 
 namespace detail {
 namespace {
-thread_local std::unordered_set<const void*> textInProgress;
+thread_local std::unordered_set<const void*> containersWritten;
+thread_local int textFormDepth = 0;
+} // namespace
+TextFormScope::TextFormScope() { ++textFormDepth; }
+TextFormScope::~TextFormScope() {
+    if (--textFormDepth == 0) containersWritten.clear();
 }
-bool enterTextForm(const void* container) { return textInProgress.insert(container).second; }
-void leaveTextForm(const void* container) { textInProgress.erase(container); }
+bool firstInTextForm(const void* container) { return containersWritten.insert(container).second; }
 } // namespace detail
 
 std::string Dynamic::toText() const {
+    std::string out;
+    appendText(out);
+    return out;
+}
+
+void Dynamic::appendText(std::string& out) const {
+    detail::TextFormScope scope;
     switch (kind()) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return asBool() ? "true" : "false";
-    case Kind::Int: return std::to_string(asInt());
-    case Kind::Float: return floatToText(asFloat());
-    case Kind::String: return asString();
-    case Kind::Function: return "<function>";
-    case Kind::Object: return asObject()->toText();
-    case Kind::Array: {
-        ArrayPtr a = asArray();
-        if (!detail::enterTextForm(a.get())) return "[...]";
-        std::string out = "[";
-        for (size_t i = 0; i < a->items.size(); ++i) {
-            if (i) out += ",";
-            out += a->items[i].toText();
-        }
-        detail::leaveTextForm(a.get());
-        return out + "]";
+    case Kind::Null: out += "null"; return;
+    case Kind::Bool: out += asBool() ? "true" : "false"; return;
+    case Kind::Int: out += std::to_string(asInt()); return;
+    case Kind::Float: out += floatToText(asFloat()); return;
+    case Kind::String: out += asString(); return;
+    case Kind::Function: out += "<function>"; return;
+    case Kind::Object: asObject()->appendText(out); return;
+    case Kind::Array: break;
     }
+    ArrayPtr a = asArray();
+    if (a->items.empty()) return void(out += "[]");
+    if (!detail::firstInTextForm(a.get())) return void(out += "[...]");
+    out += '[';
+    for (size_t i = 0; i < a->items.size(); ++i) {
+        if (i) out += ',';
+        a->items[i].appendText(out);
     }
-    return "null";
+    out += ']';
 }
 
 bool operator==(const Dynamic& a, const Dynamic& b) {

@@ -72,7 +72,12 @@ public:
 
     // The value's text form: null as "null", true/false, decimal integers, floats with at most
     // 15 significant digits, strings unchanged, arrays as [a,b], objects by their own text form.
+    // One text form writes each non-empty container once; a later meeting of it (a shared
+    // sub-tree, or a container holding itself) prints "[...]" or "{...}", so the text grows
+    // linearly with the tree as stored, however much of it is shared.
     std::string toText() const;
+    // Appends the text form to `out`, as a part of the text form being written on this thread.
+    void appendText(std::string& out) const;
 
     // Equality as the program compares values: numbers by value (Int and Float alike), strings
     // by bytes, objects, arrays and functions by identity, null equal only to null.
@@ -88,9 +93,16 @@ private:
 };
 
 namespace detail {
-// Marks a container whose text form is being built, so self-containing values print "[...]".
-bool enterTextForm(const void* container);
-void leaveTextForm(const void* container);
+// One text form being written on this thread; nested scopes belong to the outermost one.
+class TextFormScope {
+public:
+    TextFormScope();
+    ~TextFormScope();
+    TextFormScope(const TextFormScope&) = delete;
+    TextFormScope& operator=(const TextFormScope&) = delete;
+};
+// True the first time a container is met in the current text form (needs a TextFormScope).
+bool firstInTextForm(const void* container);
 } // namespace detail
 
 // Text form of a float: at most 15 significant digits, "NaN", "Infinity", "-Infinity".

@@ -6,7 +6,13 @@ bool Object::hasFieldByName(std::string_view) const { return false; }
 Dynamic Object::getFieldByName(std::string_view) const { return {}; }
 void Object::setFieldByName(std::string_view, const Dynamic&) {}
 std::vector<std::string> Object::listFieldNames() const { return {}; }
-std::string Object::toText() const { return "[object " + className() + "]"; }
+std::string Object::toText() const {
+    detail::TextFormScope scope;
+    std::string out;
+    appendText(out);
+    return out;
+}
+void Object::appendText(std::string& out) const { out += "[object " + className() + "]"; }
 
 bool AnonObject::hasFieldByName(std::string_view name) const { return index_.find(name) != index_.end(); }
 
@@ -43,16 +49,17 @@ bool AnonObject::removeField(std::string_view name) {
     return true;
 }
 
-std::string AnonObject::toText() const {
-    if (fields_.empty()) return "{}";
-    if (!detail::enterTextForm(this)) return "{...}";
-    std::string out = "{ ";
+void AnonObject::appendText(std::string& out) const {
+    if (fields_.empty()) return void(out += "{}");
+    if (!detail::firstInTextForm(this)) return void(out += "{...}");
+    out += "{ ";
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (i) out += ", ";
-        out += fields_[i].first + " : " + fields_[i].second.toText();
+        out += fields_[i].first;
+        out += " : ";
+        fields_[i].second.appendText(out);
     }
-    detail::leaveTextForm(this);
-    return out + " }";
+    out += " }";
 }
 
 } // namespace runtime

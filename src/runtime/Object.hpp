@@ -26,7 +26,11 @@ public:
     virtual void setFieldByName(std::string_view name, const Dynamic& value);
     virtual std::vector<std::string> listFieldNames() const;
 
-    virtual std::string toText() const;
+    // The object's text form (see Dynamic::toText); classes give theirs through appendText.
+    std::string toText() const;
+    // Appends the text form to `out`; "[object " + className() + "]" unless a class gives its own.
+    // Runs inside a text form (detail::TextFormScope), so containers met again print short.
+    virtual void appendText(std::string& out) const;
 };
 
 // Fields keep the order in which they were first set; listFieldNames gives that order.
@@ -38,7 +42,7 @@ public:
     Dynamic getFieldByName(std::string_view name) const override;
     void setFieldByName(std::string_view name, const Dynamic& value) override;
     std::vector<std::string> listFieldNames() const override;
-    std::string toText() const override;
+    void appendText(std::string& out) const override; // { a : 1, b : x }, "{}" when empty
 
     bool removeField(std::string_view name);
     size_t fieldCount() const { return fields_.size(); }

@@ -3,10 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace runtime {
 
 int32_t randomBelow(int32_t n);
 void seedRandom(uint64_t seed);
+
+// A test seam: while a source is set, randomBelow(n) takes its draws from it (reduced into
+// [0, n)) instead of the generator; an empty function puts the generator back.
+using RandomSource = std::function<int32_t(int32_t n)>;
+void setRandomSource(RandomSource source);
 
 } // namespace runtime

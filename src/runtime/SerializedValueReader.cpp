@@ -1,5 +1,5 @@
-// Value serialization reader. Sections: helpers (failure, URL decoding, base 64, key texts,
-// text-form cost) - reading one value and its tag - scalars and strings - containers and
+// Value serialization reader. Sections: helpers (failure, URL decoding, base 64, local dates)
+// - reading one value and its tag - scalars and strings - containers and
 // references - dates and bytes - classes and enumerations - entry points.
 #include "runtime/SerializedValueReader.hpp"
 
@@ -17,7 +17,6 @@
 #include <array>
 #include <cmath>
 #include <ctime>
-#include <unordered_set>
 
 namespace runtime {
 namespace {
@@ -76,57 +75,6 @@ std::vector<uint8_t> base64Decode(std::string_view in) {
     return out;
 }
 
-// Text form of a scalar key or name; containers have none here (their text form can grow
-// exponentially through shared references).
-std::optional<std::string> scalarText(const Dynamic& v) {
-    switch (v.kind()) {
-    case Dynamic::Kind::String: return v.asString();
-    case Dynamic::Kind::Int:
-    case Dynamic::Kind::Float:
-    case Dynamic::Kind::Bool:
-    case Dynamic::Kind::Null: return v.toText();
-    default: return std::nullopt;
-    }
-}
-
-// Bytes of a value's text form, counted until `budget` runs out (then gives more than budget).
-class TextFormCost {
-public:
-    explicit TextFormCost(size_t budget) : budget_(budget) {}
-    bool fits(const Dynamic& v) {
-        add(v);
-        return spent_ <= budget_;
-    }
-
-private:
-    void add(const Dynamic& v) {
-        if (spent_ > budget_) return;
-        if (v.isArray()) return addArray(*v.asArray());
-        auto anon = v.as<AnonObject>();
-        if (anon) return addObject(*anon);
-        spent_ += v.isString() ? v.asString().size() + 1 : 32;
-    }
-    void addArray(const Array& a) {
-        if (!open_.insert(&a).second) return void(spent_ += 5);
-        spent_ += 2 + a.size();
-        for (const Dynamic& item : a.items) add(item);
-        open_.erase(&a);
-    }
-    void addObject(const AnonObject& o) {
-        if (!open_.insert(&o).second) return void(spent_ += 5);
-        spent_ += 4;
-        for (const std::string& name : o.listFieldNames()) {
-            spent_ += name.size() + 5;
-            add(o.getFieldByName(name));
-        }
-        open_.erase(&o);
-    }
-
-    size_t budget_;
-    size_t spent_ = 0;
-    std::unordered_set<const void*> open_;
-};
-
 int tmField(std::string_view text, size_t at, size_t width) {
     int value = 0;
     for (size_t i = at; i < at + width && isDigit(uint8_t(text[i])); ++i) value = value * 10 + (text[i] - '0');
@@ -150,8 +98,10 @@ double localDateTime(std::string_view text) {
         tm.tm_min = tmField(text, at + 3, 2);
         tm.tm_sec = tmField(text, at + 6, 2);
     }
+    // -1 is also the second before the epoch: only a failed mktime leaves tm_wday as it was.
+    tm.tm_wday = -1;
     std::time_t t = std::mktime(&tm);
-    return t == std::time_t(-1) ? std::nan("") : double(t) * 1000.0;
+    return t == std::time_t(-1) && tm.tm_wday == -1 ? std::nan("") : double(t) * 1000.0;
 }
 
 struct DepthGuard {
@@ -318,10 +268,21 @@ std::string SerializedValueReader::readKey() {
         bool table = text_[pos_++] == 'y';
         return table ? readStringBody() : readStringRefBody();
     }
+    size_t at = pos_;
     Dynamic key = readValue();
-    std::optional<std::string> text = key.isNull() ? std::nullopt : scalarText(key);
-    if (!text) fail("Invalid object key");
-    return std::move(*text);
+    if (key.isNull()) fail("Invalid object key");
+    return textForm(key, at);
+}
+
+std::string SerializedValueReader::textForm(const Dynamic& value, size_t at) {
+    std::string text = value.toText();
+    if (!value.isArray() && !value.isObject()) return text;
+    // A container's text holds the field names inside it, which may be container texts again:
+    // bounded, or a short text could double them level by level.
+    if (text.size() > kMaxContainerTextBytes - containerTextBytes_)
+        fail("Too many bytes in container texts at position " + std::to_string(at));
+    containerTextBytes_ += text.size();
+    return text;
 }
 
 void SerializedValueReader::readFields(Object& target) {
@@ -421,18 +382,13 @@ Dynamic SerializedValueReader::readBytes() {
     return Dynamic(bytes);
 }
 
-Dynamic SerializedValueReader::readException() {
-    Dynamic value = readValue();
-    if (!TextFormCost(kMaxThrownText).fits(value)) fail("Invalid exception value");
-    throwError(value);
-}
+Dynamic SerializedValueReader::readException() { throwError(readValue()); }
 
 // ---- classes and enumerations -------------------------------------------------------------
 
 std::string SerializedValueReader::readName() {
-    Dynamic name = readValue();
-    if (std::optional<std::string> text = scalarText(name)) return std::move(*text);
-    return name.isArray() ? "Array" : "Object";
+    size_t at = pos_;
+    return textForm(readValue(), at);
 }
 
 const ClassInfo* SerializedValueReader::findClass(const std::string& name) const {

@@ -15,12 +15,15 @@
 //   kMaxRunNulls nulls in one reading fail with "Too many nulls in runs at position " + p;
 // - `R` strings adding up to more than kMaxStringRefBytes bytes in one reading (each `R` copies
 //   its string) fail with "Too many string bytes in references at position " + p;
-// - keys (`o`, `b`, `c`) are taken in text form only from strings, integers, floats and Booleans;
-//   null and containers fail with "Invalid object key";
-// - names of classes and enumerations use the same text form (null gives "null"); a container
-//   name finds nothing ("Class not found " / "Enum not found " + "Array" or "Object");
-// - an `x` value whose text form would exceed kMaxThrownText bytes is thrown as the text
-//   "Invalid exception value" (shared references can make a text form exponentially long).
+// - keys and names that are containers take their whole text form, field names inside included
+//   (so each level of keys can double it): such texts adding up to more than
+//   kMaxContainerTextBytes bytes in one reading fail with
+//   "Too many bytes in container texts at position " + p.
+//
+// Keys (`o`, `b`, `c`) and the names of classes and enumerations are taken in their text form
+// (Dynamic::toText: each container written once, however shared); a null key fails with
+// "Invalid object key", a null name is "null".
+//
 // Other forms give the runtime value classes ValueList (l), StringValueMap (b), IntKeyMap (q),
 // ObjectKeyMap (M), DateValue (v), ByteBuffer (s), EnumValue (w, j) and ClassValue (A, B); `c`
 // and `C` create instances through ClassInfo::createEmpty ("Cannot create class " + name when
@@ -46,8 +49,8 @@ class SerializedValueReader {
 public:
     static constexpr size_t kMaxDepth = 512;
     static constexpr size_t kMaxRunNulls = size_t(1) << 20;
-    static constexpr size_t kMaxThrownText = size_t(1) << 20;
     static constexpr size_t kMaxStringRefBytes = size_t(1) << 26;
+    static constexpr size_t kMaxContainerTextBytes = size_t(1) << 20;
 
     // Finds classes and enumerations by name; an empty function, or nullptr, means none.
     struct Resolver {
@@ -105,6 +108,7 @@ private:
     std::vector<Dynamic> readEnumArgs();
     std::string readKey();
     std::string readName();
+    std::string textForm(const Dynamic& value, size_t at);
     const ClassInfo* findClass(const std::string& name) const;
     const EnumInfo* findEnum(const std::string& name) const;
     size_t enter(Dynamic value, bool building);
@@ -119,6 +123,7 @@ private:
     size_t depth_ = 0;
     size_t runNulls_ = 0;
     size_t stringRefBytes_ = 0;
+    size_t containerTextBytes_ = 0;
     std::vector<std::string> strings_;
     std::vector<Reference> refs_;
     Resolver resolver_;

@@ -11,7 +11,9 @@
 #include "openfl/display/Application.hpp"
 #include "openfl/display/DefaultPreloader.hpp"
 #include "runtime/Error.hpp"
+#include "runtime/Random.hpp"
 #include "support/FakeNative.hpp"
+#include "support/GamePack.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +45,20 @@ std::vector<std::pair<std::string, std::string>> fieldsOf(const runtime::Object&
     return out;
 }
 
-// Start-up run on the fake: an asset root with an empty manifest, the exit after the loop
+// Start-up run on the fake: an asset root with a small content pack, the exit after the loop
 // cancelled so that create returns, and a look at the running program once it has handed over.
 class CreateRun : public testing::Test {
 protected:
     void SetUp() override {
         lime::registerClasses();
         openfl::registerClasses();
-        registerAppClasses();
+        testsupport::GamePack::prepare(fake);
         std::filesystem::create_directories(root / "manifest");
         std::ofstream(root / "manifest/default.json")
-            << R"({"name":null,"libraryType":null,"libraryArgs":[],"rootPath":null,"version":2,"assets":"ah"})";
+            << testsupport::GamePack::writeContent(root, {"o", "s\na/1\nb/2\nc/30", "l:m:h"});
     }
     void TearDown() override {
+        openfl::utils::Assets::cache().clear();
         lime::utils::Assets::unloadLibraries();
         std::filesystem::remove_all(root);
     }
@@ -163,7 +166,8 @@ TEST_F(CreateRun, StartsTheDefaultWindowAndHandsTheStageOver) {
         ASSERT_TRUE(handedOver());
         ASSERT_EQ(f.windowCount(), 1);
         const lime_window_config& c = f.window(0).config;
-        EXPECT_EQ(f.window(0).title, "quillfen");
+        // Made with the program's name; the game titles it as it starts.
+        EXPECT_EQ(f.window(0).title, "...quillfen...");
         EXPECT_EQ(c.width, 800);
         EXPECT_EQ(c.height, 600);
         const int flags[] = {c.fullscreen, c.resizable, c.borderless, c.hidden,   c.maximized,   c.minimized,
@@ -223,6 +227,37 @@ TEST_F(CreateRun, ClosingTheWindowEndsTheProcessWithZero) {
     });
     useThreadsafeDeathTests();
     EXPECT_EXIT(ApplicationMain::create(config()), testing::ExitedWithCode(0), "^$");
+}
+
+TEST_F(CreateRun, ClosingTheWindowInAnyStateOfTheGameEndsTheProcessWithZero) {
+    // Clicks in window coordinates: the play area, then the third button, which the first draws
+    // deal the choice worth 30 (a smile fade).
+    const std::pair<const char*, std::vector<std::pair<int, int>>> states[] = {
+        {"open", {{200, 200}}},
+        {"event", {{200, 200}, {200, 200}}},
+        {"eventButton", {{200, 200}, {200, 200}, {200, 200}}},
+        {"fade", {{200, 200}, {200, 200}, {200, 200}, {630, 520}}},
+    };
+    useThreadsafeDeathTests();
+    runtime::setRandomSource([](int32_t) { return 0; });
+    for (const auto& [state, clicks] : states) {
+        fake.setExecScript([&clicks = clicks](FakeNative& f) {
+            for (int i = 0; i < 200 && !handedOver(); ++i) {
+                f.frame();
+                lime::system::ThreadPool::shared().waitIdle();
+            }
+            for (const auto& [x, y] : clicks) {
+                f.mouse(0, LIME_MOUSE_DOWN, x, y);
+                f.mouse(0, LIME_MOUSE_UP, x, y);
+                f.frame();
+            }
+            for (int i = 0; i < 5; ++i) f.frame();
+            f.windowEvent(0, LIME_WINDOW_CLOSE, 0, 0);
+            std::fprintf(stderr, "the loop went on\n");
+        });
+        EXPECT_EXIT(ApplicationMain::create(config()), testing::ExitedWithCode(0), "^$") << state;
+    }
+    runtime::setRandomSource(nullptr);
 }
 
 TEST_F(CreateRun, MainRegistersTheEntryPointAndStartsWithoutAConfiguration) {

@@ -2,6 +2,7 @@
 // once the set-up is done.
 #include "app/DocumentClass.hpp"
 #include "openfl/display/Stage.hpp"
+#include "support/GamePack.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ struct Heard {
 } // namespace
 
 TEST(DocumentClass, JoinsTheContainerFirstAndSaysAddedToStageTwice) {
+    testsupport::FakeNative fake;
+    testsupport::GamePack pack(fake, {"o", "s\na/1\nb/2\nc/3", "l:m:h"});
     auto stage = std::make_shared<openfl::display::Stage>(nullptr, 800, 600, 0, false);
     const auto& container = stage->rootClip();
     container->addChild(std::make_shared<openfl::display::Sprite>());

@@ -9,6 +9,7 @@
 #include "openfl/events/UncaughtErrorEvent.hpp"
 #include "runtime/Error.hpp"
 #include "support/FakeNative.hpp"
+#include "support/GamePack.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,15 @@ namespace {
 
 class StartFixture : public testing::Test {
 protected:
-    void SetUp() override { makeStage(false); }
+    // The content loads before the window exists, so at once.
+    void SetUp() override {
+        pack = std::make_unique<testsupport::GamePack>(fake, testsupport::GameFiles{"o", "s\na/1\nb/2\nc/3", "l:m:h"});
+        makeStage(false);
+    }
+    void TearDown() override {
+        window.reset();
+        pack.reset();
+    }
 
     void makeStage(bool fullscreen) {
         auto attributes = ApplicationMain::windowAttributes();
@@ -53,6 +62,7 @@ protected:
     }
 
     testsupport::FakeNative fake;
+    std::unique_ptr<testsupport::GamePack> pack;
     std::shared_ptr<openfl::display::Application> app = std::make_shared<openfl::display::Application>();
     std::shared_ptr<openfl::display::Window> window;
     openfl::display::Stage* stage = nullptr;

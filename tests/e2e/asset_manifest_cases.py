@@ -16,6 +16,8 @@ import sys
 import tempfile
 import time
 
+import content_pack
+
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
 
 
@@ -27,12 +29,14 @@ def serialized_string(text):
 
 
 def asset_list(entries):
-    """Entries as (id, path, type, size, preload); strings written in full each time."""
+    """Entries as (id, path, type, size, preload[, className]); strings written in full each time."""
     out = "a"
-    for entry_id, path, kind, size, preload in entries:
+    for entry_id, path, kind, size, preload, *class_name in entries:
         out += "o" + serialized_string("id") + serialized_string(entry_id)
         out += serialized_string("path") + serialized_string(path)
         out += serialized_string("type") + serialized_string(kind)
+        if class_name:
+            out += serialized_string("className") + serialized_string(class_name[0])
         out += serialized_string("size") + ("i%d" % size if size else "z")
         out += serialized_string("preload") + ("t" if preload else "f") + "g"
     return out + "h"
@@ -95,10 +99,15 @@ def run_broken(case, game):
     return 0
 
 
+GAME_FONT = ("assets/font/Hannari.otf", "assets/font/Hannari.otf", "FONT", 0, False, "__ASSET__assets_font_hannari_otf")
+
+
 def run_good(game, seconds=3.0):
-    """Preloaded text, picture, sound and font entries beside the game's own manifest entries."""
+    """Preloaded text, picture, sound and font entries beside the entries the game itself needs."""
     with tempfile.TemporaryDirectory() as folder:
         copy_game(game, folder)
+        game_entries = [(rel, rel, kind, os.path.getsize(os.path.join(folder, rel)), True)
+                        for rel, kind in content_pack.write_pack(folder)] + [GAME_FONT]
         files = [("assets/e2e/a.dat", "text\r\n"), ("assets/e2e/p.png", "rgba_4x3.png"),
                  ("assets/e2e/s.wav", "square_100ms.wav"), ("assets/e2e/j.jpg", "red_blue_16x8.jpg")]
         entries = []
@@ -113,7 +122,7 @@ def run_good(game, seconds=3.0):
             kind = {"dat": "TEXT", "png": "IMAGE", "jpg": "IMAGE", "wav": "SOUND"}[rel.rsplit(".", 1)[1]]
             entries.append((rel, rel, kind, os.path.getsize(target), True))
         with open(os.path.join(folder, "manifest", "default.json"), "w") as f:
-            f.write(manifest(entries))
+            f.write(manifest(game_entries + entries))
         proc = subprocess.Popen([os.path.join(folder, "quillfen")], cwd=folder, env=environment(),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         time.sleep(seconds)

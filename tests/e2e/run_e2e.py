@@ -9,7 +9,10 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+
+import content_pack
 
 TIMEOUT = 30.0
 
@@ -189,22 +192,29 @@ def copy_game(game_dir, into, module=None):
 
 # --- cases ---
 
+# The window's title once the game has started; the cases that need a running game play a
+# small content pack on a copy of the game folder.
+GAME_TITLE = "...quillfen..."
+
+
 def window_is_800_by_600_titled_quillfen(args, tmp):
+    game = content_pack.pack_game(args.game, tmp, args.manifest_tool)
     with Xvfb() as x:
-        proc = start_game(args.game, x.display)
+        proc = start_game(game, x.display)
         try:
-            window = wait_for_window(x.display, proc, "quillfen")
+            window = wait_for_window(x.display, proc, GAME_TITLE)
             check(window_geometry(x.display, window) == (800, 600), "size %s" % (window_geometry(x.display, window),))
-            check(window_title(x.display, window) == "quillfen", "title %r" % window_title(x.display, window))
+            check(window_title(x.display, window) == GAME_TITLE, "title %r" % window_title(x.display, window))
         finally:
             stop(proc)
 
 
 def window_manager_close_exits_zero(args, tmp):
+    game = content_pack.pack_game(args.game, tmp, args.manifest_tool)
     with Xvfb() as x:
-        proc = start_game(args.game, x.display)
+        proc = start_game(game, x.display)
         try:
-            close_window(args, x.display, wait_for_window(x.display, proc, "quillfen"))
+            close_window(args, x.display, wait_for_window(x.display, proc, GAME_TITLE))
             code, _, err = wait_exit(proc)
             check(code == 0, "exit code %s, stderr %r" % (code, err))
         finally:
@@ -212,12 +222,13 @@ def window_manager_close_exits_zero(args, tmp):
 
 
 def starts_from_another_working_folder(args, tmp):
+    game = content_pack.pack_game(args.game, tmp, args.manifest_tool)
     elsewhere = os.path.join(tmp, "elsewhere")
     os.mkdir(elsewhere)
     with Xvfb() as x:
-        proc = start_game(args.game, x.display, cwd=elsewhere)
+        proc = start_game(game, x.display, cwd=elsewhere)
         try:
-            window = wait_for_window(x.display, proc, "quillfen")
+            window = wait_for_window(x.display, proc, GAME_TITLE)
             check(window_geometry(x.display, window) == (800, 600), "wrong size")
             close_window(args, x.display, window)
             code, _, err = wait_exit(proc)
@@ -268,14 +279,15 @@ def planted_module_in_working_folder_is_not_loaded(args, tmp):
 
 
 def planted_module_is_ignored_beside_the_real_one(args, tmp):
+    game = content_pack.pack_game(args.game, tmp, args.manifest_tool)
     work = os.path.join(tmp, "work")
     os.mkdir(work)
     shutil.copy(args.stub, os.path.join(work, "lime.so"))
     marker = os.path.join(tmp, "marker")
     with Xvfb() as x:
-        proc = start_game(args.game, x.display, cwd=work, extra_env={"QUILLFEN_STUB_MARKER": marker})
+        proc = start_game(game, x.display, cwd=work, extra_env={"QUILLFEN_STUB_MARKER": marker})
         try:
-            close_window(args, x.display, wait_for_window(x.display, proc, "quillfen"))
+            close_window(args, x.display, wait_for_window(x.display, proc, GAME_TITLE))
             code, _, err = wait_exit(proc)
             check(code == 0, "exit code %s, stderr %r" % (code, err))
             check(not os.path.exists(marker), "the planted module was loaded")
@@ -283,11 +295,153 @@ def planted_module_is_ignored_beside_the_real_one(args, tmp):
             stop(proc)
 
 
+# --- a whole run of the game on a small content pack ---
+
+class Output:
+    """The program's standard output, line by line, read as it comes."""
+
+    def __init__(self, proc):
+        self.lines = []
+        self.cond = threading.Condition()
+        self.thread = threading.Thread(target=self._read, args=(proc.stdout,), daemon=True)
+        self.thread.start()
+
+    def _read(self, stream):
+        for line in stream:
+            with self.cond:
+                self.lines.append(line.rstrip("\n"))
+                self.cond.notify_all()
+
+    def main_lines(self):
+        with self.cond:
+            return [line for line in self.lines if line.startswith("Main:")]
+
+
+    def wait_count(self, prefix, count, what):
+        """Waits until `count` trace lines begin with prefix."""
+        deadline = time.monotonic() + TIMEOUT
+        with self.cond:
+            while len([line for line in self.lines if line.startswith(prefix)]) < count:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise Failure("waiting for %s: Main wrote %r" % (what, self.main_lines()))
+                self.cond.wait(timeout=left)
+
+    def wait_main(self, count, what):
+        """Waits until `count` trace lines of Main have come; returns them."""
+        deadline = time.monotonic() + TIMEOUT
+        with self.cond:
+            while len(self.main_lines()) < count:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise Failure("waiting for %s: Main wrote %r" % (what, self.main_lines()))
+                self.cond.wait(timeout=left)
+            return self.main_lines()
+
+
+# Points of the play area that neither text, buttons nor the affection display cover.
+SAMPLE_POINTS = [(600, 100), (700, 200), (560, 300), (760, 400), (300, 150)]
+
+
+def screen_colours(display, window):
+    result = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"], env=game_env(display),
+                            capture_output=True)
+    check(result.returncode == 0, "import failed: %r" % result.stderr)
+    data = result.stdout
+    check(len(data) >= 800 * 600 * 3, "the screenshot holds %d bytes" % len(data))
+    return [tuple(data[(y * 800 + x) * 3:(y * 800 + x) * 3 + 3]) for x, y in SAMPLE_POINTS]
+
+
+def wait_picture(display, window, name):
+    """Waits until most sample points show the picture's colour (squares drift over some)."""
+    want = content_pack.PICTURES[name]
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        colours = screen_colours(display, window)
+        if sum(content_pack.colour_near(c, want) for c in colours) >= 3:
+            return
+        if time.monotonic() > deadline:
+            raise Failure("the picture %r did not show; the screen shows %r" % (name, colours))
+        time.sleep(0.05)
+
+
+def click_at(display, window, x, y):
+    rc, _ = x_tool(display, "xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")
+    check(rc == 0, "xdotool failed")
+
+
+def game_is_played_through(args, tmp):
+    # Six events worth 10 each, but one worth 20 in every slot: one smile fade, love 70, the middle ending.
+    pool = ":".join("story %d\nyes/%d\nmaybe/%d\nno/%d" % ((k,) + ((20,) * 3 if k == 0 else (10,) * 3))
+                    for k in range(6))
+    game = content_pack.pack_game(args.game, tmp, args.manifest_tool, opening="Once", pool=pool,
+                                  endings="low:middle:high")
+    with Xvfb() as x:
+        proc = start_game(game, x.display, extra_env={"SDL_AUDIODRIVER": "dummy"})
+        try:
+            out = Output(proc)
+            window = wait_for_window(x.display, proc, "...quillfen...")
+            wait_picture(x.display, window, "back")
+            click_at(x.display, window, 200, 200)
+            out.wait_main(2, "the opening")
+            click_at(x.display, window, 200, 200)
+            out.wait_main(4, "the first event")
+            wait_picture(x.display, window, "01")
+            for event in range(6):
+                click_at(x.display, window, 200, 200)  # the panel shows
+                out.wait_count("Main:196: onclick:Stage", 3 + event, "the panel of event %d" % event)
+                click_at(x.display, window, 630, 450 + 30 * (event % 3) + 10)  # a button at its stage place
+                out.wait_count("Main:207: onclick:Button", 1 + event, "the choice of event %d" % event)
+                if event < 5:  # the next event starts, after the smile fade if there is one
+                    out.wait_count("Main:290: Event:", 2 + event, "event %d" % (event + 1))
+            wait_picture(x.display, window, "end1")  # love 70: the middle ending
+            click_at(x.display, window, 200, 200)
+            out.wait_count("Main:196: onclick:Stage", 9, "the title")
+            wait_picture(x.display, window, "back")
+            check_run_lines(out.main_lines())
+            close_window(args, x.display, window)
+            try:
+                code = proc.wait(timeout=TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise Failure("the program did not end")
+            err = proc.stderr.read()
+            check(code == 0, "exit code %s, stderr %r" % (code, err))
+        finally:
+            stop(proc)
+
+
+def check_run_lines(lines):
+    """Main's trace lines of one whole run: title to opening, six events, the ending, the title."""
+    expected = ["Main:196: onclick:Stage", "Main:280: event open", "Main:196: onclick:Stage", None]
+    fades = 0
+    for event in range(6):
+        expected += ["Main:196: onclick:Stage", "Main:207: onclick:Button"]
+        index = len(expected)
+        if index < len(lines) and lines[index] == "Main:224: ImageTimer Start":
+            expected.append("Main:224: ImageTimer Start")
+            fades += 1
+        if event < 5:
+            expected.append(None)
+    expected.append("Main:196: onclick:Stage")
+    check(len(lines) == len(expected), "Main wrote %r" % lines)
+    draws = []
+    for got, want in zip(lines, expected):
+        if want is None:
+            check(got.startswith("Main:290: Event:"), "expected an event line, got %r in %r" % (got, lines))
+            drawn, left = got[len("Main:290: Event:"):].split("(")
+            draws.append((int(drawn), int(left)))
+        else:
+            check(got == want, "expected %r, got %r in %r" % (want, got, lines))
+    check([left for _, left in draws] == [6, 5, 4, 3, 2, 1], "pool sizes %r" % draws)
+    check(all(0 <= drawn < left for drawn, left in draws), "draws %r" % draws)
+    check(fades == 1, "%d smile fades in %r" % (fades, lines))
+
+
 CASES = {f.__name__: f for f in [
     window_is_800_by_600_titled_quillfen, window_manager_close_exits_zero, starts_from_another_working_folder,
     missing_module_reports_on_stderr, missing_module_shows_error_box,
     module_without_entry_points_names_the_missing_one, planted_module_in_working_folder_is_not_loaded,
-    planted_module_is_ignored_beside_the_real_one]}
+    planted_module_is_ignored_beside_the_real_one, game_is_played_through]}
 
 
 def main():
@@ -296,6 +450,7 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--xclose", required=True)
     parser.add_argument("--stub", required=True)
+    parser.add_argument("--manifest-tool", required=True)
     args = parser.parse_args()
     with tempfile.TemporaryDirectory(prefix="quillfen-e2e-") as tmp:
         try:

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -141,6 +142,31 @@ TEST(AssetEntries, ALaterEntryOfTheSameIdReplacesOnlyTheFieldsItHas) {
     EXPECT_TRUE(e->preload);
     // The stored size counts once for every entry of the id.
     EXPECT_EQ(library->bytesTotal(), 60);
+}
+
+TEST(AssetEntries, ALaterEntryWithoutASizeKeepsTheEarlierSize) {
+    struct Case {
+        const char* what;
+        std::optional<Dynamic> first, later; // nullopt: no "size" field
+        int32_t expected;
+    } cases[] = {
+        {"both sizes", Dynamic(int32_t{10}), Dynamic(int32_t{30}), 30},
+        {"only the first", Dynamic(int32_t{10}), std::nullopt, 10},
+        {"only the later", std::nullopt, Dynamic(int32_t{30}), 30},
+        {"neither", std::nullopt, std::nullopt, 100},
+        {"a later null", Dynamic(int32_t{10}), Dynamic(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto first = entry({{"id", "a"}, {"type", "TEXT"}, {"preload", true}});
+        auto later = entry({{"id", "a"}, {"path", "a.txt"}});
+        if (c.first) first.asObject()->setFieldByName("size", *c.first);
+        if (c.later) later.asObject()->setFieldByName("size", *c.later);
+        const auto library = libraryOf({first, later});
+        ASSERT_TRUE(library);
+        EXPECT_EQ(library->entry("a")->size, c.expected);
+        EXPECT_EQ(library->bytesTotal(), 2 * c.expected);
+    }
 }
 
 TEST(AssetEntries, MalformedListsBuildNoLibrary) {

@@ -1,6 +1,7 @@
 // The display layer's lookups: what the cache keeps and returns, disposal and re-fetch, null
 // results, and font objects copied from the media layer.
 #include "lime/TempAssets.hpp"
+#include "lime/utils/Assets.hpp"
 #include "lime/utils/Preloader.hpp"
 #include "openfl/display/BitmapData.hpp"
 #include "openfl/media/Sound.hpp"
@@ -86,6 +87,28 @@ TEST_P(OpenflAssetsTest, SoundsAndFontsAreTheSameObjectEveryTime) {
     EXPECT_EQ(font->name(), "FileFamily");
     EXPECT_TRUE(font->handle());
     EXPECT_EQ(Assets::getFont("f.otf"), font);
+}
+
+TEST_P(OpenflAssetsTest, TheFontCopyOpensNoSecondNativeFont) {
+    const bool preloaded = GetParam();
+    open({file("f.otf", "FONT")}, preloaded);
+    EXPECT_EQ(fake.fontOpenCalls, preloaded ? 1 : 0);
+    auto font = Assets::getFont("f.otf");
+    ASSERT_TRUE(font);
+    // One open in all, the preload's or the media-layer lookup's: the copy shares its handle.
+    EXPECT_EQ(fake.fontOpenCalls, 1);
+    EXPECT_EQ(fake.openFonts(), 1);
+    ASSERT_TRUE(font->handle());
+    EXPECT_EQ(font->name(), "FileFamily");
+    EXPECT_EQ(font->fontPathWithoutDirectory(), "f.otf");
+    EXPECT_EQ(font->unitsPerEm(), 1000);
+    if (preloaded) {
+        EXPECT_EQ(font->handle(), lime::utils::Assets::getFont("f.otf")->handle());
+    }
+    // The handle closes with its last holder; a preloaded font's library keeps it.
+    Assets::cache().clear();
+    font.reset();
+    EXPECT_EQ(fake.openFonts(), preloaded ? 1 : 0);
 }
 
 TEST_P(OpenflAssetsTest, AFontClassGivesItsNameEvenWithoutItsFile) {

@@ -14,17 +14,45 @@
 
 using namespace runtime;
 
+namespace {
+// `levels` arrays, each holding the next one twice, around [1]: 2^levels leaves if written out.
+Dynamic sharedChain(int levels) {
+    Dynamic level(Array::make({Dynamic(1)}));
+    for (int k = 1; k < levels; ++k) level = Dynamic(Array::make({level, level}));
+    return level;
+}
+std::string sharedChainText(int levels) {
+    std::string text = "[1]";
+    for (int k = 1; k < levels; ++k) text = "[" + text + ",[...]]";
+    return text;
+}
+Dynamic objectWith(const char* name, Dynamic value) {
+    auto o = AnonObject::make();
+    o->setFieldByName(name, std::move(value));
+    return Dynamic(o);
+}
+} // namespace
+
 TEST(Dynamic, TextForms) {
+    const Dynamic shared(Array::make({Dynamic(2)}));
+    const Dynamic sharedObject = objectWith("x", Dynamic(0));
     struct Case {
         Dynamic value;
-        const char* text;
+        std::string text;
     } cases[] = {
         {Dynamic(), "null"},          {Dynamic(true), "true"},     {Dynamic(false), "false"},
         {Dynamic(-42), "-42"},        {Dynamic(1.5), "1.5"},       {Dynamic(3.0), "3"},
         {Dynamic(0.1 + 0.2), "0.3"},  {Dynamic("abc"), "abc"},     {Dynamic(std::nan("")), "NaN"},
         {Dynamic(Array::make({Dynamic(1), Dynamic("x"), Dynamic()})), "[1,x,null]"},
+        {Dynamic(Array::make({shared, shared})), "[[2],[...]]"}, // each container written once
+        {Dynamic(Array::make({Dynamic(Array::make()), Dynamic(Array::make())})), "[[],[]]"},
+        {objectWith("a", Dynamic(Array::make({sharedObject, sharedObject}))), "{ a : [{ x : 0 },{...}] }"},
+        {sharedChain(30), sharedChainText(30)},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.value.toText(), c.text);
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.toText(), c.text);
+        EXPECT_EQ(c.value.toText(), c.text) << "a second text form starts afresh";
+    }
 }
 
 TEST(Dynamic, EqualityAndWeakReferences) {

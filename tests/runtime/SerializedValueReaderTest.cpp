@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 
@@ -37,6 +38,21 @@ std::string outcome(SerializedValueReader& reader) {
 std::string readText(const std::string& text) {
     SerializedValueReader reader(text);
     return outcome(reader);
+}
+
+// `levels` arrays (references firstRef on), each holding the next one twice; the innermost
+// holds `leaf`. Written out in full its text form would hold 2^levels leaves.
+std::string sharedChain(int levels, int firstRef, const std::string& leaf) {
+    std::string text = std::string(size_t(levels), 'a') + leaf + "h";
+    for (int k = levels - 1; k >= 1; --k) text += "r" + std::to_string(firstRef + k) + "h";
+    return text;
+}
+
+// The text form of sharedChain: each array written once, its second meeting as [...].
+std::string sharedChainText(int levels, const std::string& leafText) {
+    std::string text = "[" + leafText + "]";
+    for (int k = 1; k < levels; ++k) text = "[" + text + ",[...]]";
+    return text;
 }
 
 } // namespace
@@ -83,6 +99,7 @@ TEST(SerializedValueReader, EdgeCases) {
         {.text = "oy1:a", .expect = "!Invalid char  at position 5"},
         {.text = "ong", .expect = "!Invalid object key"},
         {.text = "oi5tg", .expect = "{5:true}"},
+        {.text = "oahtg", .expect = "{[]:true}", .references = 2},
         {.text = "oy1:azy1:ai7g", .expect = "{a:7}"},
         {.text = "ar0h", .expect = "[~^]", .references = 1},
         {.text = "aoy1:xzgr1h", .expect = "[{x:0},{x:0}]", .references = 2},
@@ -133,6 +150,40 @@ TEST(SerializedValueReader, ReferencesGiveTheVeryValue) {
 
     Dynamic inObject = readSerializedValue("oy4:selfr0g");
     EXPECT_EQ(inObject.asObject()->getFieldByName("self").asObject(), inObject.asObject());
+}
+
+TEST(SerializedValueReader, ContainerKeysTakeTheirTextForm) {
+    struct Case {
+        std::string text;
+        std::string key;
+    } cases[] = {
+        {"oahtg", "[]"},
+        {"oai1y1:xhtg", "[1,x]"},
+        {"ooy1:xzgtg", "{ x : 0 }"},
+        {"oaoy1:xzgr2htg", "[{ x : 0 },{...}]"}, // a shared object
+        {"oar1htg", "[[...]]"},                  // an array holding itself
+        {"oar0r0htg", "[{},{}]"},                // the object being read, still empty
+        {"o" + sharedChain(30, 1, "z") + "tg", sharedChainText(30, "0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        Dynamic read = readSerializedValue(c.text);
+        ASSERT_TRUE(read.as<AnonObject>());
+        EXPECT_EQ(read.asObject()->listFieldNames(), std::vector<std::string>{c.key});
+    }
+    auto map = readSerializedValue("by1:kzahth").as<StringValueMap>();
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->entries.get("[]"));
+}
+
+TEST(SerializedValueReader, AThrownSharedTreeIsTheErrorValue) {
+    try {
+        readSerializedValue("x" + sharedChain(40, 0, "zz"));
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.value().isArray());
+        EXPECT_EQ(e.text(), sharedChainText(40, "0,0"));
+    }
 }
 
 TEST(SerializedValueReader, DroppedTreesAreFreed) {
@@ -234,6 +285,8 @@ TEST_F(OtherForms, ErrorTexts) {
         {"cy9:test.Nope", "Class not found test.Nope"},
         {"Cy9:test.Nope", "Class not found test.Nope"},
         {"Ay9:test.Nope", "Class not found test.Nope"},
+        {"Aoy1:xzg", "Class not found { x : 0 }"},
+        {"Bai1h", "Enum not found [1]"},
         {"cy10:test.Pointy1:x", "Invalid char  at position 19"},
         {"cy10:test.Point", "Invalid object"},
         {"cy10:test.Pointng", "Invalid object key"},
@@ -294,6 +347,49 @@ TEST_F(OtherForms, Dates) {
     EXPECT_EQ(dates->items[0].asObject(), dates->items[1].asObject());
 }
 
+// Sets TZ for the life of the scope.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (old_) setenv("TZ", old_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST(SerializedValueReader, DatesAroundTheEpochInEveryTimeZone) {
+    struct Case {
+        const char* zone;
+        const char* text;
+        double ms;
+    } cases[] = {
+        {"UTC", "v1969-12-31 23:59:59", -1000}, // mktime's -1, a valid time
+        {"UTC", "v1969-12-31 23:59:58", -2000},
+        {"UTC", "v1970-01-01 00:00:00", 0},
+        {"UTC", "v1970-01-01", 0},
+        {"Asia/Tokyo", "v1970-01-01 08:59:59", -1000},
+        {"Asia/Tokyo", "v1970-01-01 09:00:00", 0},
+        {"Asia/Tokyo", "v1969-12-31 23:59:59", -32401000},
+        {"America/New_York", "v1969-12-31 18:59:59", -1000},
+        {"America/New_York", "v1969-12-31", -68400000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.text);
+        TimeZone zone(c.zone);
+        auto date = readSerializedValue(c.text).as<DateValue>();
+        ASSERT_TRUE(date);
+        EXPECT_EQ(date->time, c.ms);
+    }
+}
+
 TEST_F(OtherForms, ClassesAndEnumerations) {
     auto point = read("cy10:test.Pointy1:xi3y1:yi4g").as<Point>();
     ASSERT_TRUE(point);
@@ -341,10 +437,16 @@ std::string manyStringCopies() {
     return text;
 }
 
-// Forty arrays, each holding the next one twice: a text form of 2^40 elements.
-std::string doublingException() {
-    std::string text = "x" + std::string(40, 'a') + "zz";
-    for (int k = 39; k >= 1; --k) text += "hr" + std::to_string(k);
+// An array of objects, each with two fields whose keys are arrays holding the object before:
+// every level's field names hold the earlier level's twice.
+std::string doublingKeys(int levels) {
+    std::string text = "aoy1:xzg";
+    int previous = 1, next = 2;
+    for (int k = 0; k < levels; ++k, next += 3) {
+        std::string r = "r" + std::to_string(previous);
+        text += "oa" + r + "hza" + r + "zhzg";
+        previous = next;
+    }
     return text + "h";
 }
 
@@ -358,12 +460,11 @@ TEST(SerializedValueReader, HostileTextsEndInAnError) {
         {"au2000000000h", "Too many nulls in runs at position 1"},
         {"au1048576u1h", "Too many nulls in runs at position 9"},
         {manyStringCopies(), "Too many string bytes in references at position " + std::to_string(1000010 + 2 * 67)},
-        {doublingException(), "Invalid exception value"},
         {"ai1", "Invalid char  at position 3"},
         {"y4:\xff\xfe", "Invalid string length"},
         {"a\x80h", "Invalid char \x80 at position 1"},
         {std::string("a\0h", 3), std::string("Invalid char \0 at position 1", 28)},
-        {"oaho", "Invalid object key"},
+        {"oaho", "Invalid object"},
         {"aj", "Invalid char  at position 2"},
         {"ajy10:test.Color", "Enum not found test.Color"},
     };
@@ -371,4 +472,7 @@ TEST(SerializedValueReader, HostileTextsEndInAnError) {
         SCOPED_TRACE(c.text.substr(0, 40));
         EXPECT_EQ(readText(c.text), "!" + c.error);
     }
+    EXPECT_EQ(readText(doublingKeys(3)).substr(0, 2), "[{") << "a few levels read";
+    const std::string doubled = readText(doublingKeys(40));
+    EXPECT_EQ(doubled.rfind("!Too many bytes in container texts at position ", 0), 0u) << doubled.substr(0, 80);
 }

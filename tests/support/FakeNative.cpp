@@ -238,11 +238,13 @@ struct FakeNative::Impl {
         return reinterpret_cast<lime_font*>(raw);
     }
     static lime_font* lime_font_open_file(const char* path) {
+        ++fake().fontOpenCalls;
         auto& files = fake().fontFiles_;
         auto it = path ? files.find(path) : files.end();
         return it == files.end() ? nullptr : openFamily(it->second);
     }
     static lime_font* lime_font_open_memory(const unsigned char* data, size_t size) {
+        ++fake().fontOpenCalls;
         std::istringstream in;
         std::string family;
         if (!readTagged(data, size, "FAKEFONT ", in) || !std::getline(in, family) || family.empty())

@@ -132,6 +132,7 @@ class FakeNative {
     void addFontFile(const std::string& path, const std::string& family) { fontFiles_[path] = family; }
     void setFallbackFont(const std::string& path) { fallback_ = path; }
     int openFonts() const { return static_cast<int>(fonts_.size()); }
+    int fontOpenCalls = 0; // lime_font_open_file and lime_font_open_memory, whatever they gave
 
     // --- audio ---
     static std::string fakeSound(double durationMs);

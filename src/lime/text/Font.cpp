@@ -33,14 +33,20 @@ Font::Font(Preset preset, runtime::NullableString name)
     if (fontPath_) openFile(*fontPath_);
 }
 
+Font::Font(CopyOf copy)
+    : name_(copy.source.name_), fontPath_(copy.source.fontPath_),
+      fontPathWithoutDirectory_(copy.source.fontPathWithoutDirectory_), handle_(copy.source.handle_),
+      metrics_(copy.source.metrics_) {}
+
 Font::~Font() { glyphCaches_.clear(); }
 
 void Font::openFile(const std::string& path) {
     fontPathWithoutDirectory_ = fileNamePart(path);
     if (!lime::system::nativeInstalled()) return;
     const auto& api = lime::system::native();
-    handle_.reset(api.lime_font_open_file(path.c_str()));
-    if (!handle_) return;
+    lime_font* opened = api.lime_font_open_file(path.c_str());
+    if (!opened) return;
+    handle_.reset(opened, HandleCloser{});
     if (!name_ || name_->empty()) {
         const char* family = api.lime_font_get_family(handle_.get());
         name_ = family ? std::string(family) : std::string();

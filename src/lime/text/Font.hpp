@@ -1,6 +1,7 @@
 // lime.text.Font: a font of the media layer: its family name, the file it was read from, the
-// native handle (owned; closed with the font) and its metrics in font units (0 until read).
-// Glyph caches per pixel size hang off the font and share its handle. Main thread only.
+// native handle and its metrics in font units (0 until read). The handle is shared by the fonts
+// copied from this one (CopyOf) and closed when the last of them goes. Glyph caches per pixel
+// size hang off each font and use its handle. Main thread only.
 //
 // Construction: a given name replaces `name`; when `__fontPath` is set, the file is opened
 // through the native module with the path as it is (relative paths from the working folder),
@@ -26,8 +27,15 @@ public:
         runtime::NullableString fontPath;
     };
 
+    // Copies every field of `source` (name, paths, metrics) and shares its native handle, so no
+    // file is opened or parsed again.
+    struct CopyOf {
+        const Font& source;
+    };
+
     explicit Font(runtime::NullableString name = std::nullopt);
     Font(Preset preset, runtime::NullableString name);
+    explicit Font(CopyOf copy);
     ~Font() override;
     std::string className() const override { return "lime.text.Font"; }
     QUILLFEN_BY_NAME_MEMBERS(Font)
@@ -67,7 +75,7 @@ private:
     runtime::NullableString name_;
     runtime::NullableString fontPath_;
     runtime::NullableString fontPathWithoutDirectory_;
-    std::unique_ptr<lime_font, HandleCloser> handle_;
+    std::shared_ptr<lime_font> handle_; // closed by HandleCloser with its last holder
     lime_font_metrics metrics_{};
     mutable std::map<int, std::unique_ptr<GlyphCache>> glyphCaches_; // destroyed before handle_
 };

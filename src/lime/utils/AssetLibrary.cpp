@@ -126,11 +126,12 @@ bool AssetLibrary::readManifest(const AssetManifest& manifest) {
     return true;
 }
 
-// A later entry of the same id replaces only the fields it has; the size is always set.
+// A later entry of the same id replaces only the fields it has; a first entry without a size
+// counts the default 100 (Entry's initial value).
 void AssetLibrary::readEntry(const runtime::Object& item, const std::string& id) {
     Entry* existing = entries_.get(id);
     Entry e = existing ? *existing : Entry{};
-    e.size = item.hasFieldByName("size") ? integerOf(item.getFieldByName("size")) : 100;
+    if (item.hasFieldByName("size")) e.size = integerOf(item.getFieldByName("size"));
     if (item.hasFieldByName("path")) e.path = filePath(item.getFieldByName("path"));
     if (item.hasFieldByName("pathGroup")) {
         if (const runtime::ArrayPtr group = item.getFieldByName("pathGroup").asArray()) {

@@ -40,7 +40,7 @@ public:
     struct Entry {
         runtime::NullableString path;                          // base path + "path"; none: no file
         std::optional<std::vector<std::string>> pathGroup;     // each base path + element
-        int32_t size = 100;
+        int32_t size = 100;                                    // 100 until an entry of the id gives one
         runtime::NullableString type;                          // as the manifest gives it
         bool preload = false;
         bool hasClass = false;                                 // "className" given

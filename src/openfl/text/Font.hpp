@@ -16,6 +16,8 @@ class Font : public lime::text::Font {
 public:
     explicit Font(runtime::NullableString name = std::nullopt) : lime::text::Font(std::move(name)) {}
     Font(Preset preset, runtime::NullableString name) : lime::text::Font(std::move(preset), std::move(name)) {}
+    // The display-layer copy of a media-layer font, sharing its native handle.
+    explicit Font(CopyOf copy) : lime::text::Font(copy) {}
     std::string className() const override { return "openfl.text.Font"; }
     QUILLFEN_BY_NAME_MEMBERS(Font)
     static const runtime::Members<Font>& members();

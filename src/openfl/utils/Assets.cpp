@@ -11,12 +11,6 @@ namespace openfl::utils {
 
 namespace {
 bool caching(bool useCache) { return useCache && Assets::cache().enabled; }
-
-// A display-layer copy of a media-layer font: the same name, file, metrics and face.
-std::shared_ptr<text::Font> copyFont(const lime::text::Font& font) {
-    if (!font.fontPath()) return std::make_shared<text::Font>(font.name());
-    return std::make_shared<text::Font>(lime::text::Font::Preset{font.name(), font.fontPath()}, std::nullopt);
-}
 } // namespace
 
 AssetCache& Assets::cache() {
@@ -52,7 +46,8 @@ std::shared_ptr<text::Font> Assets::getFont(std::string_view id, bool useCache) 
     if (caching(useCache) && cache().hasFont(id)) return cache().getFont(id);
     const auto font = lime::utils::Assets::getFont(id);
     if (!font) return std::make_shared<text::Font>();
-    auto copy = copyFont(*font);
+    // A copy of every field, the native handle shared: the font file is not read again.
+    auto copy = std::make_shared<text::Font>(lime::text::Font::CopyOf{*font});
     if (caching(useCache)) cache().setFont(id, copy);
     return copy;
 }
