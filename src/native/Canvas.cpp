@@ -39,6 +39,19 @@ void drawRotated(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, 
     SDL_SetTextureAlphaMod(texture, 255);
 }
 
+// An unscaled, unturned copy of part of the texture: the same texels land where the whole copy
+// puts them.
+void drawMoved(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, const SDL_Rect& source, Uint8 alpha) {
+    const SDL_FRect rect{static_cast<float>(m[4] + source.x), static_cast<float>(m[5] + source.y),
+                         static_cast<float>(source.w), static_cast<float>(source.h)};
+    const SDL_FPoint pivot{0, 0};
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_RenderCopyExF(renderer, texture, &source, &rect, 0.0, &pivot, SDL_FLIP_NONE);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+bool isMoveOnly(const double* m) { return m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 1; }
+
 bool isSkewed(const double* m) {
     const double dot = m[0] * m[2] + m[1] * m[3];
     return std::abs(dot) > 1e-9 * std::hypot(m[0], m[1]) * std::hypot(m[2], m[3]);
@@ -68,7 +81,9 @@ void Canvas::drawOne(const Draw& d) {
     SDL_SetTextureScaleMode(texture, d.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     // Blending an opaque texel over anything gives the texel: copying is the same, and cheaper.
     SDL_SetTextureBlendMode(texture, d.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (isSkewed(d.matrix.data())) drawSkewed(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
+    const bool whole = d.source.w == d.width && d.source.h == d.height;
+    if (!whole) drawMoved(renderer_, texture, d.matrix.data(), d.source, d.alpha);
+    else if (isSkewed(d.matrix.data())) drawSkewed(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
     else drawRotated(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
 }
 
@@ -95,12 +110,15 @@ void Canvas::begin(uint32_t argb) {
 }
 
 void Canvas::draw(const std::shared_ptr<SDL_Texture>& texture, int width, int height, const double* m, double alpha,
-                  bool smoothing, bool opaque) {
+                  bool smoothing, bool opaque, const SDL_Rect& visible) {
     const int alpha8 = static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
-    if (!texture || !m || alpha8 == 0) return;
+    if (!texture || !m || alpha8 == 0 || visible.w <= 0 || visible.h <= 0) return;
     if (m[0] * m[3] - m[1] * m[2] == 0) return; // flattened to a line: nothing shows
+    // Only a moved copy skips its transparent margins: scaled and turned copies sample the whole
+    // texture, as they always have.
+    const SDL_Rect source = isMoveOnly(m) ? visible : SDL_Rect{0, 0, width, height};
     drawing_.draws.push_back(Draw{texture, width, height, {m[0], m[1], m[2], m[3], m[4], m[5]}, static_cast<Uint8>(alpha8),
-                                  smoothing, opaque && alpha8 == 255});
+                                  smoothing, opaque && alpha8 == 255, source});
 }
 
 void Canvas::present() {

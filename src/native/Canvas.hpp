@@ -1,6 +1,7 @@
 // A window's drawing. A frame's draws are collected and, at present, drawn straight into the
-// window's back buffer: what an opaque picture covers whole is not drawn under it, and opaque
-// pictures are copied without blending. The frame last presented is kept, with its textures, so
+// window's back buffer: what an opaque picture covers whole is not drawn under it, opaque
+// pictures are copied without blending, and a picture's wholly transparent margins are not
+// drawn. The frame last presented is kept, with its textures, so
 // that the canvas can show it again by itself (when the window is exposed, restored or resized)
 // and read it back, without the program drawing it again. A hidden or minimised window is not
 // drawn into: its frames are only kept. Coordinates are drawable pixels.
@@ -25,9 +26,9 @@ public:
     // Starts a frame cleared to argb; alpha 0 clears to transparent.
     void begin(uint32_t argb);
     // matrix a b c d tx ty maps texture pixel (u, v) to (a*u + c*v + tx, b*u + d*v + ty).
-    // opaque: every texel's alpha is 0xFF.
+    // opaque: every texel's alpha is 0xFF; visible: the texels that show (empty: none does).
     void draw(const std::shared_ptr<SDL_Texture>& texture, int width, int height, const double* matrix, double alpha,
-              bool smoothing, bool opaque);
+              bool smoothing, bool opaque, const SDL_Rect& visible);
     void present();
     // Shows the last presented frame again, when the window can be seen.
     void repaint();
@@ -42,6 +43,7 @@ private:
         Uint8 alpha;
         bool smoothing;
         bool opaque; // the texture, and alpha 255
+        SDL_Rect source; // the part of the texture drawn: the visible texels of a moved copy
     };
     struct Frame {
         uint32_t clear = 0;

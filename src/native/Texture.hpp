@@ -25,4 +25,7 @@ struct lime_texture final {
     std::shared_ptr<SDL_Texture> texture;
     const int width, height;
     bool opaque = false; // every pixel's alpha is 0xFF (as last uploaded)
+    // The texels that are not wholly transparent, with one texel around them (as last uploaded);
+    // empty when all are.
+    SDL_Rect visible{0, 0, 0, 0};
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -244,6 +245,27 @@ TEST_P(RenderTest, PicturesOverAFullCoverBlendAsDrawn) {
         expectNear(at(f, 0, 10), c.atEdge, 2, "edge");
         expectNear(at(f, 30, 30), c.inside, 2, "inside");
     }
+}
+
+// A moved picture skips its transparent margins: what shows lands where the whole copy puts it,
+// translucent texels at the margin's edge included; a wholly transparent picture shows nothing.
+TEST_P(RenderTest, TransparentMarginsAreNotDrawnButWhatShowsIs) {
+    std::vector<uint32_t> framed(10 * 8, 0);
+    framed[3 * 10 + 4] = 0xFFFFFFFF;
+    framed[5 * 10 + 7] = 0x80FF0000;
+    const std::vector<uint32_t> clear(16, 0);
+    TexturePtr margins{api.lime_texture_create(window.get(), 10, 8, framed.data())};
+    TexturePtr none{api.lime_texture_create(window.get(), 4, 4, clear.data())};
+    const double at20[6] = {1, 0, 0, 1, 20, 10};
+    api.lime_render_begin(window.get(), kBackground);
+    api.lime_render_draw(window.get(), margins.get(), at20, 1.0, 0);
+    api.lime_render_draw(window.get(), none.get(), at20, 1.0, 0);
+    api.lime_render_present(window.get());
+    const std::vector<uint32_t> f = frame();
+    EXPECT_EQ(at(f, 24, 13), 0xFFFFFFFFu);
+    expectNear(at(f, 27, 15), 0xFF881018, 2, "translucent edge texel");
+    for (const auto& [x, y] : {std::pair{23, 13}, {25, 13}, {24, 12}, {20, 10}, {26, 15}, {29, 17}})
+        EXPECT_EQ(at(f, x, y), kBackground) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, ::testing::Bool(),
