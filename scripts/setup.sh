@@ -8,7 +8,9 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-mincho tzdata
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  xvfb xauth xdotool x11-utils xfonts-base libx11-dev imagemagick python3 fonts-dejavu-extra
+  xvfb xauth xdotool x11-utils xfonts-base libx11-dev imagemagick python3
+  fonts-dejavu-extra
+  openbox
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
 )
 

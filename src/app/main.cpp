@@ -1,10 +1,12 @@
 // The process entry: connects the standard streams, then, inside one error guard, registers
-// every class, loads the native module and runs ApplicationMain.main. An error that reaches the
+// every class, loads the native module and runs ApplicationMain.main. The media layer reads the
+// arguments itself: on Windows from the command line, elsewhere from the argv kept here. An error that reaches the
 // guard is shown in the "Error" box and the process ends with -1.
 #include "app/AppClasses.hpp"
 #include "app/ApplicationMain.hpp"
 #include "lime/LimeClasses.hpp"
 #include "lime/system/NativeLibrary.hpp"
+#include "lime/system/System.hpp"
 #include "openfl/OpenflClasses.hpp"
 #include "runtime/Error.hpp"
 
@@ -102,7 +104,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     endProcess(run());
 }
 #else
-int main() {
+int main(int argc, char** argv) {
+    lime::system::System::setArgumentVector(argc, argv);
     setUpStreams();
     endProcess(run());
 }

@@ -1,6 +1,8 @@
 #include "lime/LimeClasses.hpp"
 
 #include "lime/media/AudioBuffer.hpp"
+#include "lime/system/System.hpp"
+#include "lime/utils/Log.hpp"
 #include "lime/utils/AssetLibrary.hpp"
 #include "lime/utils/Bytes.hpp"
 #include "lime/text/Font.hpp"
@@ -35,6 +37,8 @@ std::vector<runtime::ClassInfo> limeClasses() {
 
 void registerClasses() {
     for (runtime::ClassInfo& info : limeClasses()) runtime::ClassRegistry::instance().add(std::move(info));
+    // The log's start-up: its level is fixed here, before the application runs.
+    utils::Log::setLevel(utils::Log::levelFor(system::System::programArguments()));
 }
 
 } // namespace lime

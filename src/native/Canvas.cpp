@@ -95,6 +95,23 @@ void Canvas::replay(const Frame& frame, int w, int h) {
     if (first == 0) clear(frame.clear);
     else --first;
     for (size_t i = first; i < frame.draws.size(); ++i) drawOne(frame.draws[i]);
+    clearOutsideClip(frame, w, h);
+}
+
+// Clears what lies outside the clip again. Exact on every renderer; SDL's own clip rectangle
+// would make the software renderer shift a scaled copy that crosses its edge.
+void Canvas::clearOutsideClip(const Frame& frame, int w, int h) {
+    if (!frame.clip) return;
+    const SDL_Rect& clip = *frame.clip;
+    const auto within = [](int64_t v, int low, int high) { return static_cast<int>(std::clamp<int64_t>(v, low, high)); };
+    const int x0 = within(clip.x, 0, w), y0 = within(clip.y, 0, h);
+    const int x1 = within(int64_t{clip.x} + clip.w, x0, w), y1 = within(int64_t{clip.y} + clip.h, y0, h);
+    const SDL_Rect bands[4] = {{0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const uint32_t argb = frame.clear;
+    SDL_SetRenderDrawColor(renderer_, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF, argb >> 24 & 0xFF);
+    for (const SDL_Rect& band : bands)
+        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
 }
 
 void Canvas::replayOnScreen(const Frame& frame) {
@@ -107,6 +124,11 @@ void Canvas::replayOnScreen(const Frame& frame) {
 void Canvas::begin(uint32_t argb) {
     drawing_.clear = argb;
     drawing_.draws.clear();
+    drawing_.clip.reset();
+}
+
+void Canvas::clip(int x, int y, int width, int height) {
+    drawing_.clip = SDL_Rect{x, y, std::max(width, 0), std::max(height, 0)};
 }
 
 void Canvas::draw(const std::shared_ptr<SDL_Texture>& texture, int width, int height, const double* m, double alpha,

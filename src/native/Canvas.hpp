@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace native {
@@ -25,6 +26,9 @@ public:
 
     // Starts a frame cleared to argb; alpha 0 clears to transparent.
     void begin(uint32_t argb);
+    // Draws from now to the next begin show only inside the rectangle: present clears the rest
+    // to the frame's colour again.
+    void clip(int x, int y, int width, int height);
     // matrix a b c d tx ty maps texture pixel (u, v) to (a*u + c*v + tx, b*u + d*v + ty).
     // opaque: every texel's alpha is 0xFF; visible: the texels that show (empty: none does).
     void draw(const std::shared_ptr<SDL_Texture>& texture, int width, int height, const double* matrix, double alpha,
@@ -48,6 +52,7 @@ private:
     struct Frame {
         uint32_t clear = 0;
         std::vector<Draw> draws;
+        std::optional<SDL_Rect> clip;
     };
 
     bool shown() const;
@@ -56,6 +61,7 @@ private:
     // Draws the frame into the current target, w x h pixels.
     void replay(const Frame& frame, int w, int h);
     void replayOnScreen(const Frame& frame);
+    void clearOutsideClip(const Frame& frame, int w, int h);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;

@@ -78,6 +78,10 @@ LIME_EXPORT void lime_render_begin(lime_window* window, uint32_t argb) {
     });
 }
 
+LIME_EXPORT void lime_render_clip(lime_window* window, int x, int y, int width, int height) {
+    if (window) window->canvas().clip(x, y, width, height);
+}
+
 LIME_EXPORT void lime_render_draw(lime_window* window, lime_texture* texture, const double* matrix, double alpha,
                                   int smoothing) {
     if (window && texture && texture->owner == window)

@@ -19,6 +19,11 @@ std::vector<lime_window*>& registry() {
     return windows.get();
 }
 
+// SDL refuses windows with a side above this and has none below 1.
+constexpr int kMaxWindowSide = 16384;
+
+int windowSide(int asked) { return std::clamp(asked, 1, kMaxWindowSide); }
+
 int multisamples(int antialiasing) { return antialiasing >= 4 ? 4 : antialiasing >= 2 ? 2 : 0; }
 
 // Buffer attributes must be set before the window that uses them is made.
@@ -87,6 +92,10 @@ lime_window::lime_window(WindowPtr window, RendererPtr renderer, uint32_t clear)
 }
 
 std::unique_ptr<lime_window> lime_window::create(const lime_window_config& c) {
+    // On Windows a high-DPI back buffer needs SDL's DPI scaling, which counts only when set
+    // before video starts, so for the first window (the only one the program makes). Named by
+    // its text: older SDL headers lack the macro. Other platforms ignore it.
+    if (c.allow_high_dpi) SDL_SetHint("SDL_WINDOWS_DPI_SCALING", "1");
     if (!SdlRuntime::instance().videoReady()) return nullptr;
     std::unique_ptr<lime_window> made;
     for (bool hardware : {true, false}) {
@@ -94,7 +103,7 @@ std::unique_ptr<lime_window> lime_window::create(const lime_window_config& c) {
         if (hardware) requestGlBuffers(c);
         else SDL_GL_ResetAttributes();
         WindowPtr window(SDL_CreateWindow(c.title ? c.title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          c.width, c.height, windowFlags(c, hardware)));
+                                          windowSide(c.width), windowSide(c.height), windowFlags(c, hardware)));
         RendererPtr renderer = window ? makeRenderer(window.get(), c, hardware) : nullptr;
         if (!renderer) continue;
         made.reset(new lime_window(std::move(window), std::move(renderer), clearColourOf(c)));

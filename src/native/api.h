@@ -34,7 +34,7 @@ typedef struct lime_audio lime_audio;
 /* What a window is made from. Booleans are 0 or 1. */
 typedef struct lime_window_config {
     const char* title;
-    int width, height;
+    int width, height; /* window coordinates; taken into 1..16384 */
     int fullscreen, resizable, borderless, hidden, maximized, minimized, always_on_top, allow_high_dpi;
     int hardware;      /* 1: OpenGL rendering; 0: software rendering */
     int vsync, depth, stencil;
@@ -111,6 +111,8 @@ typedef struct lime_glyph {
     X(void, lime_texture_update, (lime_texture* texture, const uint32_t* pixels))                       \
     X(void, lime_texture_destroy, (lime_texture* texture))                                              \
     X(void, lime_render_begin, (lime_window* window, uint32_t argb))                                    \
+    /* draws after this, until the next begin, show only inside the rectangle (window pixels) */    \
+    X(void, lime_render_clip, (lime_window* window, int x, int y, int width, int height))               \
     /* matrix a b c d tx ty maps texture pixels (u, v) to window pixels (a*u + c*v + tx, b*u + d*v + ty) */ \
     X(void, lime_render_draw, (lime_window* window, lime_texture* texture, const double* matrix, double alpha, int smoothing)) \
     X(void, lime_render_present, (lime_window* window))                                                 \

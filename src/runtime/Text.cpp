@@ -1,9 +1,65 @@
 #include "runtime/Text.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace runtime {
 
 namespace {
 bool isTrimByte(char c) { return (c >= 9 && c <= 13) || c == 32; }
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool startsWithHexPrefix(std::string_view text, size_t at) {
+    return text.size() >= at + 2 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X');
+}
+
+size_t skipWhitespace(std::string_view text, size_t at) {
+    while (at < text.size() && isTrimByte(text[at])) ++at;
+    return at;
+}
+
+// The sign at `at`, if any: true for "-"; `at` moves past it.
+bool readSign(std::string_view text, size_t& at) {
+    if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return false;
+    return text[at++] == '-';
+}
+
+// What follows a leading "0x": the 32-bit pattern, as the C library's strtoul reads it with 32-bit longs.
+int32_t parseHexadecimal(std::string_view text) {
+    size_t at = skipWhitespace(text, 0);
+    const bool negative = readSign(text, at);
+    if (startsWithHexPrefix(text, at)) at += 2;
+    uint64_t value = 0;
+    bool overflow = false;
+    for (int digit; at < text.size() && (digit = hexDigit(text[at])) >= 0; ++at) {
+        value = value * 16 + static_cast<uint64_t>(digit);
+        if (value > std::numeric_limits<uint32_t>::max()) {
+            overflow = true;
+            value = std::numeric_limits<uint32_t>::max();
+        }
+    }
+    const uint32_t pattern = overflow ? std::numeric_limits<uint32_t>::max()
+                                      : (negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value));
+    return static_cast<int32_t>(pattern);
+}
+
+std::optional<int32_t> parseDecimal(std::string_view text) {
+    size_t at = skipWhitespace(text, 0);
+    const bool negative = readSign(text, at);
+    if (at >= text.size() || text[at] < '0' || text[at] > '9') return std::nullopt;
+    constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    int64_t magnitude = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        magnitude = std::min(limit, magnitude * 10 + (text[at] - '0'));
+    const int64_t value = negative ? -magnitude : std::min(magnitude, limit - 1);
+    return static_cast<int32_t>(value);
+}
 } // namespace
 
 std::string trimWhitespace(std::string_view text) {
@@ -38,6 +94,11 @@ std::vector<std::string> splitText(std::string_view text, std::string_view sep) 
 
 std::vector<std::string> splitText(const NullableString& text, std::string_view sep) {
     return text ? splitText(std::string_view(*text), sep) : std::vector<std::string>{""};
+}
+
+std::optional<int32_t> parseInteger(std::string_view text) {
+    if (startsWithHexPrefix(text, 0)) return parseHexadecimal(text.substr(2));
+    return parseDecimal(text);
 }
 
 } // namespace runtime

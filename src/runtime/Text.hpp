@@ -2,6 +2,7 @@
 // convention); a nullable text is std::optional<std::string>, std::nullopt standing for null.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,12 @@ NullableString trimWhitespace(const NullableString& text);
 // into single bytes.
 std::vector<std::string> splitText(std::string_view text, std::string_view sep);
 std::vector<std::string> splitText(const NullableString& text, std::string_view sep);
+
+// A signed 32-bit integer, or nullopt for no number.
+// "0x"/"0X" first: the rest is unsigned hexadecimal after optional white space, a sign and one
+// more "0x"; "-" negates modulo 2^32; more than 32 bits gives -1, no digit 0; the bit pattern is
+// read as signed. Otherwise decimal after optional white space and sign, clamped to 32 bits;
+// no digit gives nullopt. Reading stops at the first character that is no digit.
+std::optional<int32_t> parseInteger(std::string_view text);
 
 } // namespace runtime

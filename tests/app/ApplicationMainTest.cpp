@@ -204,6 +204,20 @@ TEST_F(CreateRun, AConfigurationObjectShapesTheWindow) {
     });
 }
 
+TEST_F(CreateRun, TheCommandLineWinsOverTheConfigurationObject) {
+    const char* argv[] = {"quillfen", "--window-width=640", "--window-resizable=false", "--window-background=0x336699"};
+    lime::system::System::setArgumentVector(4, argv);
+    runCreate(config({{"width", 1024}, {"vsync", true}}), [&](FakeNative& f) {
+        ASSERT_EQ(f.windowCount(), 1);
+        const lime_window_config& c = f.window(0).config;
+        EXPECT_EQ((std::vector<int>{c.width, c.height, c.vsync, c.resizable}), (std::vector<int>{640, 600, 1, 0}));
+        EXPECT_EQ(c.background, 0x336699u);
+        EXPECT_TRUE(stage()->letterboxed());
+        EXPECT_EQ(stage()->stageWidth(), 640);
+    });
+    lime::system::System::setArgumentVector(0, nullptr);
+}
+
 TEST_F(CreateRun, AnErrorBeforeTheLoopLeavesCreateAndNoLoopRuns) {
     fake.failWindowCreate = true;
     try {
@@ -272,3 +286,4 @@ TEST_F(CreateRun, MainRegistersTheEntryPointAndStartsWithoutAConfiguration) {
     EXPECT_TRUE(lime::system::System::__applicationEntryPoint().exists("quillfen"));
     EXPECT_EQ(fake.execCalls(), 1);
 }
+

@@ -31,8 +31,9 @@ class Xvfb:
     through the server's lock file (/tmp/.X<n>-lock), which only one server can create; a server
     that finds its number taken exits, and the next number is tried."""
 
-    def __init__(self, *server_options):
+    def __init__(self, *server_options, screen="1024x768x24"):
         self.server_options = list(server_options)
+        self.screen = screen
 
     def __enter__(self):
         first = 100 + os.getpid() % 800
@@ -45,7 +46,7 @@ class Xvfb:
         if os.path.exists("/tmp/.X%d-lock" % number):
             return False
         self.proc = subprocess.Popen(
-            ["Xvfb", ":%d" % number, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"] + self.server_options,
+            ["Xvfb", ":%d" % number, "-screen", "0", self.screen, "-nolisten", "tcp", "-noreset"] + self.server_options,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.display = ":%d" % number
         deadline = time.monotonic() + TIMEOUT
@@ -152,11 +153,11 @@ def wait_exit(proc):
     return proc.returncode, out, err
 
 
-def start_game(game_dir, display, cwd=None, extra_env=None):
+def start_game(game_dir, display, cwd=None, extra_env=None, arguments=()):
     env = game_env(display)
     env.update(extra_env or {})
     # A session of its own, so that stop() also ends a message box's child process.
-    return subprocess.Popen([os.path.join(game_dir, "quillfen")], cwd=cwd or game_dir, env=env,
+    return subprocess.Popen([os.path.join(game_dir, "quillfen")] + list(arguments), cwd=cwd or game_dir, env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
 
 

@@ -268,6 +268,27 @@ TEST_P(RenderTest, TransparentMarginsAreNotDrawnButWhatShowsIs) {
         EXPECT_EQ(at(f, x, y), kBackground) << x << "," << y;
 }
 
+// The clip holds for the frame, also across a read-back (which changes SDL's target), and the
+// next begin drops it.
+TEST_P(RenderTest, ClipKeepsTheFramesDrawsInsideTheRectangle) {
+    const std::array<double, 6> cover{16, 0, 0, 12, 0, 0}; // each texel 16 × 12: the whole window
+    api.lime_render_begin(window.get(), kBackground);
+    api.lime_render_clip(window.get(), 10, 5, 20, 30);
+    uint32_t ignored[1];
+    api.lime_render_read_pixels(window.get(), 0, 0, 1, 1, ignored);
+    api.lime_render_draw(window.get(), texture.get(), cover.data(), 1.0, 0);
+    api.lime_render_present(window.get());
+    const std::vector<uint32_t> clipped = frame();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside = x >= 10 && x < 30 && y >= 5 && y < 35;
+            ASSERT_EQ(at(clipped, x, y), inside ? texel(x / 16, y / 12) : kBackground) << x << "," << y;
+        }
+    drawOne(cover);
+    EXPECT_EQ(at(frame(), 0, 0), texel(0, 0));
+    EXPECT_EQ(at(frame(), kWidth - 1, kHeight - 1), texel(3, 3));
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Software"; });
 

@@ -84,6 +84,23 @@ TEST(Window, TitleSizeFullscreenAndCursor) {
     EXPECT_EQ(api.lime_window_create(nullptr), nullptr);
 }
 
+// Sizes SDL cannot make are taken into its range instead of failing the window.
+TEST(Window, SizesOfZeroNegativeAndHugeStillMakeAWindow) {
+    const auto& api = testsupport::loadRealNative();
+    const struct {
+        int width, height, madeWidth, madeHeight;
+    } cases[] = {{0, 0, 1, 1}, {-5, 30, 1, 30}, {40, -2147483647 - 1, 40, 1}, {2147483647, 2, 16384, 2}};
+    for (const auto& c : cases) {
+        lime_window_config config = nativetest::hiddenWindow("sizes", c.width, c.height);
+        WindowPtr window{api.lime_window_create(&config)};
+        ASSERT_NE(window, nullptr) << c.width << " x " << c.height;
+        int width = 0, height = 0;
+        api.lime_window_get_size(window.get(), &width, &height);
+        EXPECT_EQ(width, c.madeWidth);
+        EXPECT_EQ(height, c.madeHeight);
+    }
+}
+
 } // namespace
 
 namespace {

@@ -145,8 +145,12 @@ struct FakeNative::Impl {
         ++s.beginCount;
         s.clearColor = argb;
         s.drawing.clear();
+        s.clip.reset();
         const auto [dw, dh] = drawableSize(s);
         s.frame.assign(static_cast<size_t>(dw) * static_cast<size_t>(dh), argb);
+    }
+    static void lime_render_clip(lime_window* w, int x, int y, int width, int height) {
+        win(w)->clip = std::array<int, 4>{x, y, width, height};
     }
     static void lime_render_draw(lime_window* w, lime_texture* t, const double* m, double alpha,
                                  int smoothing) {
@@ -198,8 +202,9 @@ struct FakeNative::Impl {
         const double det = m[0] * m[3] - m[1] * m[2];
         if (det == 0 || alpha <= 0) return;
         const auto [dw, dh] = drawableSize(s);
-        for (int y = 0; y < dh; ++y)
-            for (int x = 0; x < dw; ++x) {
+        const std::array<int, 4> clip = s.clip.value_or(std::array<int, 4>{0, 0, dw, dh});
+        for (int y = std::max(0, clip[1]); y < std::min(dh, clip[1] + clip[3]); ++y)
+            for (int x = std::max(0, clip[0]); x < std::min(dw, clip[0] + clip[2]); ++x) {
                 const double px = x + 0.5 - m[4], py = y + 0.5 - m[5];
                 const double u = (m[3] * px - m[2] * py) / det, v = (m[0] * py - m[1] * px) / det;
                 if (u < 0 || v < 0 || u >= t.width || v >= t.height) continue;

@@ -11,7 +11,8 @@
 //   window to the screen size and queues the FULLSCREEN and RESIZE events for the next frame;
 // - textures and a recording renderer: every lime_render_draw between begin and present is
 //   recorded (texture id, matrix, alpha, smoothing) and also composited into a software frame
-//   (nearest sampling, straight-alpha "over"), so read_pixels gives real pixels;
+//   (nearest sampling, straight-alpha "over"), so read_pixels gives real pixels; a clip set by
+//   lime_render_clip limits the compositing until the next begin;
 // - synthetic pictures: the bytes "FAKEIMG <w> <h> <argb hex>" decode to a w×h picture of one
 //   colour (see fakeImage); anything else fails to decode;
 // - synthetic fonts: memory "FAKEFONT <family>" or files registered with addFontFile; glyphs are
@@ -26,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ struct FakeWindowState {
     bool closed = false;
     int beginCount = 0, presentCount = 0;
     uint32_t clearColor = 0;
+    std::optional<std::array<int, 4>> clip; // x y width height, since the last render_begin
     std::vector<FakeDraw> drawing;       // since the last render_begin
     std::vector<FakeDraw> presented;     // the frame last presented
     std::vector<uint32_t> frame;         // the frame being drawn, drawable size

@@ -1,6 +1,8 @@
 #include "lime/system/System.hpp"
 
 #include "lime/app/Application.hpp"
+#include "lime/system/WindowOption.hpp"
+#include "runtime/CommandLine.hpp"
 
 #include <cctype>
 #include <cstdio>
@@ -18,6 +20,39 @@ namespace lime::system {
 
 namespace {
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::vector<std::string>& argumentVector() {
+    static std::vector<std::string> arguments;
+    return arguments;
+}
+
+bool isQuote(char c) { return c == '"' || c == '\''; }
+
+// Either quote kind at each end, the two need not match.
+std::string_view stripQuotes(std::string_view value) {
+    if (value.size() >= 2 && isQuote(value.front()) && isQuote(value.back())) return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// name=value arguments by name, the later of two equal names winning; iterated in name order.
+runtime::StringKeyMap<std::string> collectOptions(const std::vector<std::string>& arguments) {
+    runtime::StringKeyMap<std::string> options;
+    for (const std::string& argument : arguments) {
+        const size_t equals = argument.find('=');
+        if (equals == std::string::npos || equals == 0) continue;
+        options.set(std::string_view(argument).substr(0, equals),
+                    std::string(stripQuotes(std::string_view(argument).substr(equals + 1))));
+    }
+    return options;
+}
+
+// The object in the field, made empty first when the field is missing or null.
+runtime::ObjectPtr objectField(runtime::Object& owner, const char* name) {
+    if (owner.getFieldByName(name).isNull()) owner.setFieldByName(name, runtime::AnonObject::make());
+    return owner.getFieldByName(name).asObject();
+}
+
+constexpr std::string_view kWindowPrefix = "--window-";
 } // namespace
 
 void System::__registerEntryPoint(const std::string& name, const runtime::FunctionPtr& fn) {
@@ -39,7 +74,41 @@ void System::exit(int code) {
     std::_Exit(code);
 }
 
-void System::__parseArguments(const runtime::ObjectPtr&) {}
+std::vector<std::string> System::programArguments() {
+#ifdef _WIN32
+    return runtime::splitCommandLine(GetCommandLineA());
+#else
+    return argumentVector();
+#endif
+}
+
+void System::setArgumentVector(int argc, const char* const* argv) {
+    argumentVector().assign(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
+
+void System::__parseArguments(const runtime::ObjectPtr& windowAttributes) {
+    __parseArguments(windowAttributes, programArguments());
+}
+
+void System::__parseArguments(const runtime::ObjectPtr& windowAttributes, const std::vector<std::string>& arguments) {
+    const runtime::StringKeyMap<std::string> options = collectOptions(arguments);
+    if (!windowAttributes || options.size() == 0) return;
+    const runtime::ObjectPtr parameters = objectField(*windowAttributes, "parameters");
+    const runtime::ObjectPtr context = objectField(*windowAttributes, "context");
+    for (const auto& [name, value] : options) {
+        if (!std::string_view(name).starts_with(kWindowPrefix)) {
+            if (parameters && !parameters->hasFieldByName(name)) parameters->setFieldByName(name, value);
+            continue;
+        }
+        const WindowOption* option = WindowOption::find(std::string_view(name).substr(kWindowPrefix.size()));
+        if (!option) continue;
+        runtime::Object* target = option->inContext ? context.get() : windowAttributes.get();
+        if (target) target->setFieldByName(option->attribute, option->convert(value));
+    }
+    // The software renderer's name wins over the hardware flag, whatever came last.
+    if (context && context->getFieldByName("type") == runtime::Dynamic("cairo"))
+        context->setFieldByName("hardware", false);
+}
 
 std::string System::executablePath() {
 #ifdef _WIN32

@@ -7,6 +7,7 @@
 #include "runtime/StringKeyMap.hpp"
 
 #include <string>
+#include <vector>
 
 namespace lime::system {
 
@@ -21,8 +22,18 @@ public:
     // flushes the standard streams and ends the process with the code at once.
     static void exit(int code);
 
-    // Command-line window options are not applied yet: leaves the attributes unchanged.
+    // The program's arguments, without its own path. On Windows the process's command line is
+    // read afresh and split (runtime::splitCommandLine); elsewhere the platform's ready vector,
+    // kept by setArgumentVector, stands in for the split.
+    static std::vector<std::string> programArguments();
+    // Keeps argv[1] to argv[argc - 1]; called once by the process entry where there is an argv.
+    static void setArgumentVector(int argc, const char* const* argv);
+
+    // Applies programArguments(): every "--window-" option to the window attributes or their
+    // context attributes, every other name=value argument as a window parameter. Never reports.
     static void __parseArguments(const runtime::ObjectPtr& windowAttributes);
+    // The same with the given arguments.
+    static void __parseArguments(const runtime::ObjectPtr& windowAttributes, const std::vector<std::string>& arguments);
 
     // The running program file, absolute; "" when the platform cannot tell.
     static std::string executablePath();

@@ -15,6 +15,12 @@ std::string tagged(std::string_view className, std::string_view kind, std::strin
 }
 } // namespace
 
+int Log::levelFor(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments)
+        if (argument == "-v" || argument == "-verbose") return kVerboseLevel;
+    return kDefaultLevel;
+}
+
 std::string Log::errorText(std::string_view className, std::string_view message) {
     return tagged(className, "ERROR: ", message);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lime::utils {
 
@@ -16,6 +17,8 @@ public:
 
     static int level() { return level_; }
     static void setLevel(int level) { level_ = level; }
+    // kVerboseLevel when some argument is exactly "-v" or "-verbose", kDefaultLevel otherwise.
+    static int levelFor(const std::vector<std::string>& arguments);
 
     static std::string errorText(std::string_view className, std::string_view message);
     // Throws runtime::Error over the text of errorText.

@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace openfl::display {
 
@@ -57,8 +59,21 @@ lime_window_config configFrom(const Object& window, const Object* context, const
     c.depth = flagField(context, "depth", true);
     c.stencil = flagField(context, "stencil", true);
     c.antialiasing = intField(context, "antialiasing", 0);
-    c.color_depth = intField(context, "colorDepth", 32);
+    c.color_depth = intField(context, "colorDepth", 0); // null asks for no particular depth
     return c;
+}
+
+// A window made not resizable keeps its content at the size asked for, scaled into the window.
+std::pair<int, int> fixedStageSize(const Object& window) {
+    const Dynamic resizable = window.getFieldByName("resizable");
+    if (!resizable.isBool() || resizable.asBool()) return {0, 0};
+    return {intField(&window, "width", 0), intField(&window, "height", 0)};
+}
+
+// What the context became: the attribute names software rendering "cairo".
+const char* contextTypeName(lime_window* handle) {
+    const std::string_view obtained = lime::system::native().lime_window_get_context_type(handle);
+    return obtained == "opengl" ? "opengl" : "cairo";
 }
 } // namespace
 
@@ -75,8 +90,10 @@ std::shared_ptr<Window> Application::createWindow(const runtime::ObjectPtr& attr
     config.background = background.value_or(0);
     lime_window* handle = lime::system::native().lime_window_create(&config);
     if (!handle) runtime::throwError(windowCreateFailed);
+    if (context) context->setFieldByName("type", contextTypeName(handle));
     setFrameRate(intField(&window, "frameRate", frameRate()));
-    auto created = std::make_shared<Window>(*this, handle, title, background);
+    const auto [fixedWidth, fixedHeight] = fixedStageSize(window);
+    auto created = std::make_shared<Window>(*this, handle, title, background, fixedWidth, fixedHeight);
     addWindow(created);
     return created;
 }

@@ -17,6 +17,8 @@ public:
 
     // Creates the native window from the window attributes (fields read by name, their context
     // attributes under "context"), its Window and Stage, and adds it; the first becomes window.
+    // resizable false gives the stage the fixed size width × height. Afterwards the context's
+    // "type" holds what was obtained: "opengl", or "cairo" for software rendering.
     // Throws "Could not create window" when the platform makes none.
     std::shared_ptr<Window> createWindow(const runtime::ObjectPtr& attributes);
 

@@ -20,6 +20,11 @@ RenderSession::~RenderSession() = default;
 void RenderSession::begin(uint32_t clearArgb) {
     collecting_.clear = clearArgb;
     collecting_.draws.clear();
+    collecting_.clip.reset();
+}
+
+void RenderSession::clip(int x, int y, int width, int height) {
+    collecting_.clip = {x, y, width, height};
 }
 
 void RenderSession::drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha,
@@ -42,6 +47,7 @@ void RenderSession::end() {
 
 void RenderSession::send(const Frame& frame) {
     native().lime_render_begin(window_, frame.clear);
+    if (const auto& c = frame.clip) native().lime_render_clip(window_, (*c)[0], (*c)[1], (*c)[2], (*c)[3]);
     for (const Draw& d : frame.draws)
         native().lime_render_draw(window_, d.texture, d.matrix.data(), d.alpha, d.smoothing ? 1 : 0);
     native().lime_render_present(window_);

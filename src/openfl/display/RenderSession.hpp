@@ -3,7 +3,7 @@
 // image is gone (checked at the end of each frame) or when the session is destroyed. The native
 // module must stay installed, and the window open, while the session lives. Main thread only.
 //
-// Frame: begin(clear colour), any number of drawImage calls, end(). The draws are collected and
+// Frame: begin(clear colour), optionally clip, any number of drawImage calls, end(). The draws are collected and
 // sent at end(), and only when the frame differs from the one last presented: a window whose
 // stage did not change is not drawn again (the native module keeps what it shows on screen
 // itself, through exposure and resizing).
@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,8 @@ class RenderSession {
 
     // Clears to 0xAARRGGBB (alpha 0 for a transparent stage).
     void begin(uint32_t clearArgb);
+    // The frame's draws show only inside the rectangle (window pixels).
+    void clip(int x, int y, int width, int height);
     // Draws the image's pixel (u, v) at world(u, v), window pixels, with alpha clamped to 0..1.
     // Images without pixel data and alphas of 0 or below draw nothing.
     void drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha,
@@ -69,6 +72,7 @@ class RenderSession {
     struct Frame {
         uint32_t clear = 0;
         std::vector<Draw> draws;
+        std::optional<std::array<int, 4>> clip; // x, y, width, height
         bool operator==(const Frame&) const = default;
     };
     Entry& textureFor(const lime::graphics::Image& image);

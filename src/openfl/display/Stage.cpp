@@ -75,7 +75,7 @@ lime_window* Stage::nativeWindow() const {
 }
 
 void Stage::layout(int width, int height) {
-    if (fixedWidth_ > 0 && fixedHeight_ > 0) {
+    if (letterboxed()) {
         stageWidth_ = fixedWidth_;
         stageHeight_ = fixedHeight_;
         scale_ =
@@ -122,6 +122,10 @@ void Stage::__render() {
     if (!w) return;
     if (!session_) session_ = std::make_unique<RenderSession>(w);
     session_->begin(clearColor());
+    if (letterboxed())
+        session_->clip(static_cast<int>(offsetX_), static_cast<int>(offsetY_),
+                       static_cast<int>(std::lround(fixedWidth_ * scale_)),
+                       static_cast<int>(std::lround(fixedHeight_ * scale_)));
     const geom::Matrix layoutMatrix{scale_, 0, 0, scale_, offsetX_, offsetY_};
     DisplayObjectContainer::render(*session_, layoutMatrix, 1.0);
     session_->end();

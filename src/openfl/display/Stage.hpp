@@ -5,8 +5,9 @@
 //
 // Layout: W × H are the window's size times its scale factor, truncated. Without a fixed size
 // (0 × 0) the stage is W × H, unscaled. With one, the stage keeps it and is scaled uniformly by
-// s = min(W / fixed width, H / fixed height), centred (offsets rounded half up). A fixed size
-// with a side of 0 or less counts as none. "resize" is dispatched when the stage's size changes.
+// s = min(W / fixed width, H / fixed height), centred (offsets rounded half up), and drawing is
+// clipped to it, so the background colour shows around it. A fixed size with a side of 0 or
+// less counts as none. "resize" is dispatched when the stage's size changes.
 //
 // Made with std::make_shared. Main thread only. The native module must outlive the stage.
 #pragma once
@@ -58,6 +59,8 @@ class Stage : public DisplayObjectContainer {
     double layoutScale() const { return scale_; }
     double layoutOffsetX() const { return offsetX_; }
     double layoutOffsetY() const { return offsetY_; }
+    // Whether the stage has a fixed size, scaled into the window.
+    bool letterboxed() const { return fixedWidth_ > 0 && fixedHeight_ > 0; }
 
     // --- driven by the window ---
     // The window's new size (window coordinates) and scale factor.

@@ -11,9 +11,10 @@ namespace openfl::display {
 
 class Window : public lime::ui::Window {
 public:
-    // background: the stage colour 0xRRGGBB, or none for a transparent stage.
+    // background: the stage colour 0xRRGGBB, or none for a transparent stage. fixedWidth ×
+    // fixedHeight: the stage's fixed size (Stage), 0 × 0 for a stage of the window's size.
     Window(lime::app::Application& application, lime_window* handle, std::string title,
-           std::optional<uint32_t> background);
+           std::optional<uint32_t> background, int fixedWidth = 0, int fixedHeight = 0);
     ~Window() override;
 
     const StagePtr& stageObject() const { return stage_; }
