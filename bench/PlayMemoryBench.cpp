@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
     }
     runtime::setRandomSource(nullptr);
     if (runs < kEarlyRuns) return 0;
+    if (early == 0 && late == 0) {
+        std::fprintf(stderr, "%d runs; the heap figures need a build without AddressSanitizer\n", runs);
+        return 0;
+    }
     const long long growth = static_cast<long long>(late) - static_cast<long long>(early);
     std::fprintf(stderr, "%d runs, %d frames drawn\n", runs, frames);
     std::fprintf(stderr, "heap in use after %d runs: %zu bytes; after %d runs: %zu bytes; growth %lld bytes (%s %zu)\n",
