@@ -101,6 +101,10 @@ std::unique_ptr<lime_audio> AudioOutput::decode(const unsigned char* data, size_
     if (!data || size > static_cast<size_t>(INT_MAX) || !(isWav(data, size) || isOgg(data, size)) || !ready()) return nullptr;
     ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
     if (!chunk) return nullptr;
+    // The mixer converts into a buffer sized for the worst case, several times the sound: keep
+    // only the sound (Mix_FreeChunk frees it with SDL_free).
+    if (chunk->allocated && chunk->alen > 0)
+        if (void* tight = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(tight);
     const double bytesPerMs = frequency_ * channels_ * (SDL_AUDIO_BITSIZE(format_) / 8) / 1000.0;
     const double duration = bytesPerMs > 0 ? chunk->alen / bytesPerMs : 0.0;
     return std::make_unique<lime_audio>(std::move(chunk), duration);

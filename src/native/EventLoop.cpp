@@ -119,7 +119,14 @@ void EventLoop::windowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: report(window, LIME_WINDOW_ACTIVATE, 0, 0); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: report(window, LIME_WINDOW_DEACTIVATE, 0, 0); break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: reportSize(window, event.data1, event.data2); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        window->canvas().repaint();
+        reportSize(window, event.data1, event.data2);
+        break;
+    // The frame on screen is the canvas's to keep: the program draws only when its picture changes.
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED: window->canvas().repaint(); break;
     case SDL_WINDOWEVENT_CLOSE: report(window, LIME_WINDOW_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_LEAVE: report(window, LIME_WINDOW_MOUSE_LEAVE, 0, 0); break;
     default: break;

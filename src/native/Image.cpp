@@ -38,6 +38,17 @@ SurfacePtr load(const unsigned char* data, size_t size) {
 
 // Copies the surface as ARGB8888 rows without padding into memory the caller frees with free().
 uint32_t* toPixels(SDL_Surface* decoded) {
+    const size_t count = static_cast<size_t>(decoded->w) * static_cast<size_t>(decoded->h);
+    // Straight into the result where SDL can (JPEG's RGB, PNG's RGB and RGBA): no picture-sized
+    // copy in between, which the start-up's peak memory would keep.
+    if (!SDL_ISPIXELFORMAT_INDEXED(decoded->format->format) && SDL_LockSurface(decoded) == 0) {
+        auto* pixels = static_cast<uint32_t*>(std::malloc(count * 4));
+        const bool converted = pixels && SDL_ConvertPixels(decoded->w, decoded->h, decoded->format->format, decoded->pixels,
+                                                           decoded->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, decoded->w * 4) == 0;
+        SDL_UnlockSurface(decoded);
+        if (converted) return pixels;
+        std::free(pixels);
+    }
     SurfacePtr argb(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0));
     if (!argb || SDL_LockSurface(argb.get()) != 0) return nullptr;
     const size_t rowBytes = static_cast<size_t>(argb->w) * 4;

@@ -3,26 +3,54 @@
 #include "native/Texture.hpp"
 #include "native/Window.hpp"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <vector>
 
 using namespace native;
 
 namespace {
 
-bool upload(SDL_Texture* texture, int width, int height, const uint32_t* pixels) {
-    if (pixels) return SDL_UpdateTexture(texture, nullptr, pixels, width * 4) == 0;
-    const std::vector<uint32_t> transparent(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    return SDL_UpdateTexture(texture, nullptr, transparent.data(), width * 4) == 0;
+bool allOpaque(const uint32_t* pixels, size_t count) {
+    return std::all_of(pixels, pixels + count, [](uint32_t argb) { return argb >= 0xFF000000u; });
+}
+
+SDL_Rect visibleTexels(const uint32_t* pixels, int width, int height) {
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+        const auto shows = [](uint32_t argb) { return argb >= 0x01000000u; };
+        const uint32_t* first = std::find_if(row, row + width, shows);
+        if (first == row + width) continue;
+        const uint32_t* last = std::find_if(std::make_reverse_iterator(row + width), std::make_reverse_iterator(row), shows).base() - 1;
+        left = std::min(left, static_cast<int>(first - row));
+        right = std::max(right, static_cast<int>(last - row));
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return {0, 0, 0, 0};
+    // The margin keeps what a filtered draw blends in from the edge.
+    left = std::max(left - 1, 0), top = std::max(top - 1, 0);
+    right = std::min(right + 1, width - 1), bottom = std::min(bottom + 1, height - 1);
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+bool upload(lime_texture& texture, const uint32_t* pixels) {
+    const size_t count = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height);
+    texture.opaque = pixels && allOpaque(pixels, count);
+    texture.visible = pixels ? visibleTexels(pixels, texture.width, texture.height) : SDL_Rect{0, 0, 0, 0};
+    if (pixels) return SDL_UpdateTexture(texture.texture.get(), nullptr, pixels, texture.width * 4) == 0;
+    const std::vector<uint32_t> transparent(count, 0);
+    return SDL_UpdateTexture(texture.texture.get(), nullptr, transparent.data(), texture.width * 4) == 0;
 }
 
 std::unique_ptr<lime_texture> makeTexture(lime_window* window, int width, int height, const uint32_t* pixels) {
     if (!window || width <= 0 || height <= 0 || width > INT_MAX / 4) return nullptr;
     TexturePtr texture(SDL_CreateTexture(window->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height));
-    if (!texture || SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND) != 0 ||
-        !upload(texture.get(), width, height, pixels))
-        return nullptr;
+    if (!texture || SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND) != 0) return nullptr;
     auto made = std::make_unique<lime_texture>(window, std::move(texture), width, height);
+    if (!upload(*made, pixels)) return nullptr;
     window->adopt(made.get());
     return made;
 }
@@ -36,7 +64,7 @@ LIME_EXPORT lime_texture* lime_texture_create(lime_window* window, int width, in
 }
 
 LIME_EXPORT void lime_texture_update(lime_texture* texture, const uint32_t* pixels) {
-    if (texture && texture->texture && pixels) upload(texture->texture.get(), texture->width, texture->height, pixels);
+    if (texture && texture->texture && pixels) upload(*texture, pixels);
 }
 
 LIME_EXPORT void lime_texture_destroy(lime_texture* texture) {
@@ -57,7 +85,8 @@ LIME_EXPORT void lime_render_clip(lime_window* window, int x, int y, int width, 
 LIME_EXPORT void lime_render_draw(lime_window* window, lime_texture* texture, const double* matrix, double alpha,
                                   int smoothing) {
     if (window && texture && texture->owner == window)
-        window->canvas().draw(texture->texture.get(), texture->width, texture->height, matrix, alpha, smoothing != 0);
+        window->canvas().draw(texture->texture, texture->width, texture->height, matrix, alpha, smoothing != 0,
+                              texture->opaque, texture->visible);
 }
 
 LIME_EXPORT void lime_render_present(lime_window* window) {

@@ -1,10 +1,13 @@
 // A picture uploaded to a window's renderer (struct lime_texture of the C ABI): ARGB8888 with
 // straight alpha, blended "over". When its window closes first, the texture is left empty and
-// every call on it does nothing.
+// every call on it does nothing. The SDL texture is shared with the canvas while a kept frame
+// shows it.
 #pragma once
 
 #include "native/SdlHandles.hpp"
 #include "native/api.h"
+
+#include <memory>
 
 struct lime_texture final {
     lime_texture(lime_window* owner, native::TexturePtr texture, int width, int height)
@@ -19,6 +22,10 @@ struct lime_texture final {
     }
 
     lime_window* owner;
-    native::TexturePtr texture;
+    std::shared_ptr<SDL_Texture> texture;
     const int width, height;
+    bool opaque = false; // every pixel's alpha is 0xFF (as last uploaded)
+    // The texels that are not wholly transparent, with one texel around them (as last uploaded);
+    // empty when all are.
+    SDL_Rect visible{0, 0, 0, 0};
 };

@@ -83,7 +83,7 @@ uint32_t clearColourOf(const lime_window_config& c) {
 using namespace native;
 
 lime_window::lime_window(WindowPtr window, RendererPtr renderer, uint32_t clear)
-    : window_(std::move(window)), renderer_(std::move(renderer)), canvas_(renderer_.get()), clear_(clear) {
+    : window_(std::move(window)), renderer_(std::move(renderer)), canvas_(window_.get(), renderer_.get()), clear_(clear) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_.get(), &info);
     contextType_ = info.name && std::strcmp(info.name, "opengl") == 0 ? "opengl" : "software";
@@ -107,10 +107,11 @@ std::unique_ptr<lime_window> lime_window::create(const lime_window_config& c) {
         RendererPtr renderer = window ? makeRenderer(window.get(), c, hardware) : nullptr;
         if (!renderer) continue;
         made.reset(new lime_window(std::move(window), std::move(renderer), clearColourOf(c)));
-        if (!made->canvas_.fit(made->clear_)) made.reset();
     }
     if (!made) return nullptr;
-    made->canvas_.present(); // the background shows until the program's first frame
+    // The background shows until the program's first frame.
+    made->canvas_.begin(made->clear_);
+    made->canvas_.present();
     registry().push_back(made.get());
     return made;
 }

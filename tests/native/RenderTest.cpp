@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -212,6 +213,59 @@ TEST_P(RenderTest, ResizedWindowDrawsAtItsNewSize) {
     ASSERT_EQ(api.lime_render_read_pixels(window.get(), 98, 78, 2, 2, corner), 1);
     EXPECT_EQ(corner[3], texel(3, 3));
     EXPECT_EQ(corner[0], texel(2, 2));
+}
+
+// What lies under a picture that covers the frame is skipped, which must not show: an opaque
+// cover hides it, a faded or translucent one still blends over it, one short of an edge leaves
+// the edge.
+TEST_P(RenderTest, PicturesOverAFullCoverBlendAsDrawn) {
+    const std::vector<uint32_t> red(kWidth * kHeight, 0xFFFF0000), clearBlue(kWidth * kHeight, 0x800000FF);
+    TexturePtr opaque{api.lime_texture_create(window.get(), kWidth, kHeight, red.data())};
+    TexturePtr translucent{api.lime_texture_create(window.get(), kWidth, kHeight, clearBlue.data())};
+    const double whole[6] = {1, 0, 0, 1, 0, 0}, short1[6] = {1, 0, 0, 1, 1, 0};
+    struct Case {
+        lime_texture* cover;
+        const double* m;
+        double alpha;
+        uint32_t atEdge, inside;
+    } cases[] = {
+        {opaque.get(), whole, 1.0, 0xFFFF0000, 0xFFFF0000},
+        {opaque.get(), whole, 0.5, 0xFF808000, 0xFF808000},
+        {translucent.get(), whole, 1.0, 0xFF00807F, 0xFF00807F},
+        {opaque.get(), short1, 1.0, 0xFF00FF00, 0xFFFF0000},
+    };
+    const std::vector<uint32_t> green(kWidth * kHeight, 0xFF00FF00);
+    TexturePtr under{api.lime_texture_create(window.get(), kWidth, kHeight, green.data())};
+    for (const Case& c : cases) {
+        api.lime_render_begin(window.get(), kBackground);
+        api.lime_render_draw(window.get(), under.get(), whole, 1.0, 0);
+        api.lime_render_draw(window.get(), c.cover, c.m, c.alpha, 0);
+        api.lime_render_present(window.get());
+        const std::vector<uint32_t> f = frame();
+        expectNear(at(f, 0, 10), c.atEdge, 2, "edge");
+        expectNear(at(f, 30, 30), c.inside, 2, "inside");
+    }
+}
+
+// A moved picture skips its transparent margins: what shows lands where the whole copy puts it,
+// translucent texels at the margin's edge included; a wholly transparent picture shows nothing.
+TEST_P(RenderTest, TransparentMarginsAreNotDrawnButWhatShowsIs) {
+    std::vector<uint32_t> framed(10 * 8, 0);
+    framed[3 * 10 + 4] = 0xFFFFFFFF;
+    framed[5 * 10 + 7] = 0x80FF0000;
+    const std::vector<uint32_t> clear(16, 0);
+    TexturePtr margins{api.lime_texture_create(window.get(), 10, 8, framed.data())};
+    TexturePtr none{api.lime_texture_create(window.get(), 4, 4, clear.data())};
+    const double at20[6] = {1, 0, 0, 1, 20, 10};
+    api.lime_render_begin(window.get(), kBackground);
+    api.lime_render_draw(window.get(), margins.get(), at20, 1.0, 0);
+    api.lime_render_draw(window.get(), none.get(), at20, 1.0, 0);
+    api.lime_render_present(window.get());
+    const std::vector<uint32_t> f = frame();
+    EXPECT_EQ(at(f, 24, 13), 0xFFFFFFFFu);
+    expectNear(at(f, 27, 15), 0xFF881018, 2, "translucent edge texel");
+    for (const auto& [x, y] : {std::pair{23, 13}, {25, 13}, {24, 12}, {20, 10}, {26, 15}, {29, 17}})
+        EXPECT_EQ(at(f, x, y), kBackground) << x << "," << y;
 }
 
 // The clip holds for the frame, also across a read-back (which changes SDL's target), and the

@@ -84,7 +84,7 @@ TEST_F(DisplayApplication, NoNativeWindowIsAnError) {
     EXPECT_EQ(app.window, nullptr);
 }
 
-TEST_F(DisplayApplication, EachUpdateFiresDueTimersOnceAndEachFrameDrawsTheStage) {
+TEST_F(DisplayApplication, EachUpdateFiresDueTimersOnceAndEachFrameVisitsTheStage) {
     auto window = app.createWindow(attributesWith({{"width", 80}, {"height", 60}}, {}));
     openfl::utils::Timer timer(10);
     int ticks = 0, frames = 0;
@@ -102,7 +102,7 @@ TEST_F(DisplayApplication, EachUpdateFiresDueTimersOnceAndEachFrameDrawsTheStage
     // Late by several periods, a timer still fires once per update; at 36 ms it is due (20).
     EXPECT_EQ(ticksAfterFrame, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(frames, 4);
-    EXPECT_EQ(fake.window(0).presentCount, 4);
+    EXPECT_EQ(fake.window(0).presentCount, 1); // the stage did not change after the first
 }
 
 TEST_F(DisplayApplication, TimeSpentInactiveMovesRunningTimersOn) {

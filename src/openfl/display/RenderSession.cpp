@@ -3,6 +3,7 @@
 #include "lime/system/NativeApi.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace openfl::display {
 
@@ -17,28 +18,42 @@ RenderSession::RenderSession(lime_window* window) : window_(window) {}
 RenderSession::~RenderSession() = default;
 
 void RenderSession::begin(uint32_t clearArgb) {
-    native().lime_render_begin(window_, clearArgb);
+    collecting_.clear = clearArgb;
+    collecting_.draws.clear();
+    collecting_.clip.reset();
 }
 
 void RenderSession::clip(int x, int y, int width, int height) {
-    native().lime_render_clip(window_, x, y, width, height);
+    collecting_.clip = {x, y, width, height};
 }
 
 void RenderSession::drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha,
                               bool smoothing) {
     if (!image.hasPixels() || !(alpha > 0)) return;
-    lime_texture* texture = textureFor(image);
-    if (!texture) return;
-    const double m[6] = {world.a, world.b, world.c, world.d, world.tx, world.ty};
-    native().lime_render_draw(window_, texture, m, std::min(alpha, 1.0), smoothing ? 1 : 0);
+    const Entry& e = textureFor(image);
+    if (!e.texture) return;
+    collecting_.draws.push_back(
+        {e.texture.get(), e.content, {world.a, world.b, world.c, world.d, world.tx, world.ty}, std::min(alpha, 1.0), smoothing});
 }
 
 void RenderSession::end() {
-    native().lime_render_present(window_);
+    if (!anyPresented_ || !(collecting_ == presented_)) {
+        send(collecting_);
+        std::swap(collecting_, presented_);
+        anyPresented_ = true;
+    }
     dropDeadTextures();
 }
 
-lime_texture* RenderSession::textureFor(const lime::graphics::Image& image) {
+void RenderSession::send(const Frame& frame) {
+    native().lime_render_begin(window_, frame.clear);
+    if (const auto& c = frame.clip) native().lime_render_clip(window_, (*c)[0], (*c)[1], (*c)[2], (*c)[3]);
+    for (const Draw& d : frame.draws)
+        native().lime_render_draw(window_, d.texture, d.matrix.data(), d.alpha, d.smoothing ? 1 : 0);
+    native().lime_render_present(window_);
+}
+
+RenderSession::Entry& RenderSession::textureFor(const lime::graphics::Image& image) {
     Entry& e = textures_[&image];
     // Another image at the address of one that is gone: start afresh.
     const bool sameImage =
@@ -50,11 +65,13 @@ lime_texture* RenderSession::textureFor(const lime::graphics::Image& image) {
         e.lifetime = image.lifetime();
         e.width = image.width();
         e.height = image.height();
+        e.content = ++lastContent_;
     } else if (e.version != image.version()) {
         native().lime_texture_update(e.texture.get(), image.pixels().data());
+        e.content = ++lastContent_;
     }
     e.version = image.version();
-    return e.texture.get();
+    return e;
 }
 
 void RenderSession::dropDeadTextures() {

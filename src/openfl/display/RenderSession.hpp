@@ -3,15 +3,22 @@
 // image is gone (checked at the end of each frame) or when the session is destroyed. The native
 // module must stay installed, and the window open, while the session lives. Main thread only.
 //
-// Frame: begin(clear colour), optionally clip, any number of drawImage calls, end() (presents).
+// Frame: begin(clear colour), optionally clip, any number of drawImage calls, end(). The draws are collected and
+// sent at end(), and only when the frame differs from the one last presented: a window whose
+// stage did not change is not drawn again (the native module keeps what it shows on screen
+// itself, through exposure and resizing).
 #pragma once
 
 #include "lime/graphics/Image.hpp"
 #include "native/api.h"
 #include "openfl/geom/Matrix.hpp"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace openfl::display {
 
@@ -32,7 +39,8 @@ class RenderSession {
     // Images without pixel data and alphas of 0 or below draw nothing.
     void drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha,
                    bool smoothing);
-    // Presents the frame and drops the textures of images that are gone.
+    // Draws and presents the frame unless it is the one presented last, then drops the textures
+    // of images that are gone.
     void end();
 
     int textureCount() const { return static_cast<int>(textures_.size()); }
@@ -46,13 +54,36 @@ class RenderSession {
         std::weak_ptr<const void> lifetime;
         TexturePtr texture;
         uint64_t version = 0;
+        uint64_t content = 0; // the session's stamp of the pixels last uploaded
         int width = 0, height = 0;
     };
-    lime_texture* textureFor(const lime::graphics::Image& image);
+    // One draw as sent; `content` tells pictures apart, so equal draws show equal pixels.
+    struct Draw {
+        lime_texture* texture;
+        uint64_t content;
+        std::array<double, 6> matrix;
+        double alpha;
+        bool smoothing;
+        bool operator==(const Draw& other) const {
+            return content == other.content && matrix == other.matrix && alpha == other.alpha &&
+                   smoothing == other.smoothing;
+        }
+    };
+    struct Frame {
+        uint32_t clear = 0;
+        std::vector<Draw> draws;
+        std::optional<std::array<int, 4>> clip; // x, y, width, height
+        bool operator==(const Frame&) const = default;
+    };
+    Entry& textureFor(const lime::graphics::Image& image);
+    void send(const Frame& frame);
     void dropDeadTextures();
 
     lime_window* window_;
     std::unordered_map<const lime::graphics::Image*, Entry> textures_;
+    uint64_t lastContent_ = 0;
+    Frame collecting_, presented_;
+    bool anyPresented_ = false;
 };
 
 } // namespace openfl::display
