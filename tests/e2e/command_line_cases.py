@@ -13,7 +13,6 @@ import os
 import signal
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
@@ -434,18 +433,9 @@ CASES = {f.__name__: f for f in [
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--game", required=True)
     parser.add_argument("--manifest-tool")
-    args = parser.parse_args()
-    with tempfile.TemporaryDirectory(prefix="quillfen-cmdline-") as tmp:
-        try:
-            CASES[args.case](args, tmp)
-        except Failure as failure:
-            print("FAILED: %s: %s" % (args.case, failure))
-            return 1
-    print("passed: %s" % args.case)
-    return 0
+    return e2e.run_case(CASES, parser, "quillfen-cmdline-")
 
 
 if __name__ == "__main__":

@@ -318,37 +318,31 @@ class Output:
             return [line for line in self.lines if line.startswith("Main:")]
 
 
-    def wait_count(self, prefix, count, what):
-        """Waits until `count` trace lines begin with prefix."""
-        deadline = time.monotonic() + TIMEOUT
-        with self.cond:
-            while len([line for line in self.lines if line.startswith(prefix)]) < count:
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    raise Failure("waiting for %s: Main wrote %r" % (what, self.main_lines()))
-                self.cond.wait(timeout=left)
-
-    def wait_main_for(self, count, seconds):
-        """Waits up to `seconds` for `count` trace lines of Main; whether they came."""
+    def _wait_until(self, ready, seconds):
+        """Waits up to `seconds` for ready() over the lines; whether it came."""
         deadline = time.monotonic() + seconds
         with self.cond:
-            while len(self.main_lines()) < count:
+            while not ready():
                 left = deadline - time.monotonic()
                 if left <= 0:
                     return False
                 self.cond.wait(timeout=left)
             return True
 
+    def wait_count(self, prefix, count, what):
+        """Waits until `count` trace lines begin with prefix."""
+        if not self._wait_until(lambda: len([l for l in self.lines if l.startswith(prefix)]) >= count, TIMEOUT):
+            raise Failure("waiting for %s: Main wrote %r" % (what, self.main_lines()))
+
+    def wait_main_for(self, count, seconds):
+        """Waits up to `seconds` for `count` trace lines of Main; whether they came."""
+        return self._wait_until(lambda: len(self.main_lines()) >= count, seconds)
+
     def wait_main(self, count, what):
         """Waits until `count` trace lines of Main have come; returns them."""
-        deadline = time.monotonic() + TIMEOUT
-        with self.cond:
-            while len(self.main_lines()) < count:
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    raise Failure("waiting for %s: Main wrote %r" % (what, self.main_lines()))
-                self.cond.wait(timeout=left)
-            return self.main_lines()
+        if not self.wait_main_for(count, TIMEOUT):
+            raise Failure("waiting for %s: Main wrote %r" % (what, self.main_lines()))
+        return self.main_lines()
 
 
 # Points of the play area that neither text, buttons nor the affection display cover.
@@ -517,22 +511,27 @@ CASES = {f.__name__: f for f in [
     planted_module_is_ignored_beside_the_real_one, game_is_played_through, shipped_game_is_played_through]}
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--xclose", required=True)
-    parser.add_argument("--stub", required=True)
-    parser.add_argument("--manifest-tool", required=True)
+def run_case(cases, parser, prefix):
+    """Runs the case named on the command line in a temporary folder; the process's exit code."""
+    parser.add_argument("case", choices=sorted(cases))
     args = parser.parse_args()
-    with tempfile.TemporaryDirectory(prefix="quillfen-e2e-") as tmp:
+    with tempfile.TemporaryDirectory(prefix=prefix) as tmp:
         try:
-            CASES[args.case](args, tmp)
+            cases[args.case](args, tmp)
         except Failure as failure:
             print("FAILED: %s: %s" % (args.case, failure))
             return 1
     print("passed: %s" % args.case)
     return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--xclose", required=True)
+    parser.add_argument("--stub", required=True)
+    parser.add_argument("--manifest-tool", required=True)
+    return run_case(CASES, parser, "quillfen-e2e-")
 
 
 if __name__ == "__main__":
