@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -58,13 +59,86 @@ bool isSkewed(const double* m) {
 }
 
 // Whether a draw of a width x height texture through m, unturned and unmirrored, covers the
-// whole w x h frame.
-bool coversWhole(const double* m, int width, int height, int w, int h) {
-    return m[1] == 0 && m[2] == 0 && m[0] > 0 && m[3] > 0 && m[4] <= 0 && m[5] <= 0 && m[4] + width * m[0] >= w &&
-           m[5] + height * m[3] >= h;
+// rectangle r.
+bool coversRect(const double* m, int width, int height, const SDL_Rect& r) {
+    return m[1] == 0 && m[2] == 0 && m[0] > 0 && m[3] > 0 && m[4] <= r.x && m[5] <= r.y &&
+           m[4] + width * m[0] >= r.x + r.w && m[5] + height * m[3] >= r.y + r.h;
+}
+
+// SDL's software renderer clips unscaled copies exactly, turned or not; a scaled or skewed copy
+// that crosses the clip edge comes out shifted, so frames with those are drawn whole there.
+bool clipsExactly(const double* m) {
+    return isMoveOnly(m) ||
+           (!isSkewed(m) && std::abs(std::hypot(m[0], m[1]) - 1) < 1e-9 && std::abs(std::hypot(m[2], m[3]) - 1) < 1e-9);
+}
+
+// The window pixels a copy of `source` through m can touch: its corners' box, with room for
+// filtering and SDL's rounding.
+SDL_Rect boundsOf(const double* m, const SDL_Rect& source) {
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (const double u : {double(source.x), double(source.x) + source.w})
+        for (const double v : {double(source.y), double(source.y) + source.h}) {
+            const double x = m[0] * u + m[2] * v + m[4], y = m[1] * u + m[3] * v + m[5];
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    constexpr double kPad = 2;
+    const auto at = [](double v) { return static_cast<int>(std::clamp(v, -16777216.0, 16777216.0)); };
+    const int left = at(std::floor(x0 - kPad)), top = at(std::floor(y0 - kPad));
+    return {left, top, at(std::ceil(x1 + kPad)) - left, at(std::ceil(y1 + kPad)) - top};
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
+    return a.has_value() == b.has_value() && (!a || sameRect(*a, *b));
+}
+
+// Rectangles that overlap or nearly touch become one, so that no pixel is drawn twice.
+void mergeNear(std::vector<SDL_Rect>& rects) {
+    constexpr int kNear = 8;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                const SDL_Rect grown{rects[i].x - kNear, rects[i].y - kNear, rects[i].w + 2 * kNear, rects[i].h + 2 * kNear};
+                if (!SDL_HasIntersection(&grown, &rects[j])) continue;
+                SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+            }
+    }
 }
 
 } // namespace
+
+Canvas::Canvas(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+    SDL_RendererInfo info{};
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return;
+    software_ = std::strcmp(info.name, "software") == 0;
+    // A swap leaves the back buffer undefined (and waits for the display under vsync); GLX's MESA
+    // copy shows part of it and keeps it, which is what drawing only the changes needs.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (std::strcmp(info.name, "opengl") != 0 || !video || std::strcmp(video, "x11") != 0 ||
+        (info.flags & SDL_RENDERER_PRESENTVSYNC))
+        return;
+    using Extensions = const char* (*)(void* display, int screen);
+    using DefaultScreen = int (*)(void* display);
+    const auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    currentDisplay_ = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    currentDrawable_ = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    void* x11 = SDL_LoadObject("libX11.so.6");
+    const auto screenOf = x11 ? reinterpret_cast<DefaultScreen>(SDL_LoadFunction(x11, "XDefaultScreen")) : nullptr;
+    void* display = currentDisplay_ ? currentDisplay_() : nullptr;
+    const char* list = extensions && screenOf && display && currentDrawable_ ? extensions(display, screenOf(display)) : nullptr;
+    if (list && std::strstr(list, "GLX_MESA_copy_sub_buffer"))
+        copySubBuffer_ = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (x11) SDL_UnloadObject(x11);
+}
+
+bool Canvas::Draw::sameAs(const Draw& o) const {
+    return content == o.content && width == o.width && height == o.height && matrix == o.matrix && alpha == o.alpha &&
+           smoothing == o.smoothing && opaque == o.opaque && sameRect(source, o.source);
+}
 
 bool Canvas::shown() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
@@ -74,6 +148,12 @@ void Canvas::clear(uint32_t argb) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF, argb >> 24 & 0xFF);
     SDL_RenderClear(renderer_);
+}
+
+void Canvas::fill(const SDL_Rect& rect, uint32_t argb) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF, argb >> 24 & 0xFF);
+    SDL_RenderFillRect(renderer_, &rect);
 }
 
 void Canvas::drawOne(const Draw& d) {
@@ -87,15 +167,21 @@ void Canvas::drawOne(const Draw& d) {
     else drawRotated(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
 }
 
-void Canvas::replay(const Frame& frame, int w, int h) {
+void Canvas::replay(const Frame& frame, int w, int h, const SDL_Rect* area) {
+    const SDL_Rect target = area ? *area : SDL_Rect{0, 0, w, h};
     size_t first = frame.draws.size();
-    auto covers = [&](const Draw& d) { return d.opaque && coversWhole(d.matrix.data(), d.width, d.height, w, h); };
+    auto covers = [&](const Draw& d) { return d.opaque && coversRect(d.matrix.data(), d.width, d.height, target); };
     while (first > 0 && !covers(frame.draws[first - 1])) --first;
-    // Nothing under a draw that covers the whole frame shows: neither the clear nor earlier draws.
-    if (first == 0) clear(frame.clear);
-    else --first;
-    for (size_t i = first; i < frame.draws.size(); ++i) drawOne(frame.draws[i]);
+    if (area) SDL_RenderSetClipRect(renderer_, area);
+    // Nothing under a draw that covers the target shows: neither the clear nor earlier draws.
+    // (A clear ignores the clip rectangle.)
+    if (first > 0) --first;
+    else if (area) fill(target, frame.clear);
+    else clear(frame.clear);
+    for (size_t i = first; i < frame.draws.size(); ++i)
+        if (!area || SDL_HasIntersection(&frame.draws[i].bounds, area)) drawOne(frame.draws[i]);
     clearOutsideClip(frame, w, h);
+    if (area) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 // Clears what lies outside the clip again. Exact on every renderer; SDL's own clip rectangle
@@ -107,18 +193,68 @@ void Canvas::clearOutsideClip(const Frame& frame, int w, int h) {
     const int x0 = within(clip.x, 0, w), y0 = within(clip.y, 0, h);
     const int x1 = within(int64_t{clip.x} + clip.w, x0, w), y1 = within(int64_t{clip.y} + clip.h, y0, h);
     const SDL_Rect bands[4] = {{0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const uint32_t argb = frame.clear;
-    SDL_SetRenderDrawColor(renderer_, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF, argb >> 24 & 0xFF);
     for (const SDL_Rect& band : bands)
-        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer_, &band);
+        if (band.w > 0 && band.h > 0) fill(band, frame.clear);
+}
+
+std::optional<std::vector<SDL_Rect>> Canvas::changes(const Frame& before, const Frame& after, int w, int h) const {
+    if (before.clear != after.clear || !sameClip(before.clip, after.clip)) return std::nullopt;
+    if (software_ && !std::all_of(after.draws.begin(), after.draws.end(), [](const Draw& d) { return clipsExactly(d.matrix.data()); }))
+        return std::nullopt;
+    // Draws are matched by their place in the frame: a pixel that no unmatched draw of either
+    // frame touches is covered by the same draws in the same order in both.
+    std::vector<SDL_Rect> rects;
+    const SDL_Rect screen{0, 0, w, h};
+    const auto add = [&](const Draw& d) {
+        SDL_Rect on;
+        if (SDL_IntersectRect(&d.bounds, &screen, &on)) rects.push_back(on);
+    };
+    for (size_t i = 0, n = std::max(before.draws.size(), after.draws.size()); i < n; ++i) {
+        const Draw* a = i < before.draws.size() ? &before.draws[i] : nullptr;
+        const Draw* b = i < after.draws.size() ? &after.draws[i] : nullptr;
+        if (a && b && a->sameAs(*b)) continue;
+        if (a) add(*a);
+        if (b) add(*b);
+    }
+    mergeNear(rects);
+    // Many or large changes: one whole frame costs less than the pieces.
+    int64_t area = 0;
+    for (const SDL_Rect& r : rects) area += int64_t{r.w} * r.h;
+    if (rects.size() > 32 || area * 2 > int64_t{w} * h) return std::nullopt;
+    return rects;
+}
+
+void Canvas::show(const std::vector<SDL_Rect>& rects, int w, int h) {
+    const bool whole = rects.size() == 1 && sameRect(rects[0], SDL_Rect{0, 0, w, h});
+    bool kept = software_;
+    if (software_ && !whole) {
+        SDL_RenderFlush(renderer_);
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    } else if (copySubBuffer_ && w == backWidth_ && h == backHeight_) {
+        // (Mesa takes a new window size only at a swap: a resized window is swapped once.)
+        // The flush makes this renderer's context, and so its window, the current one.
+        SDL_RenderFlush(renderer_);
+        void* display = currentDisplay_();
+        const unsigned long drawable = currentDrawable_();
+        kept = display && drawable;
+        if (kept)
+            for (const SDL_Rect& r : rects) copySubBuffer_(display, drawable, r.x, h - r.y - r.h, r.w, r.h);
+        else
+            SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderPresent(renderer_);
+        kept = software_;
+    }
+    backHoldsPresented_ = kept;
+    backWidth_ = w;
+    backHeight_ = h;
 }
 
 void Canvas::replayOnScreen(const Frame& frame) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     replay(frame, w, h);
-    SDL_RenderPresent(renderer_);
+    show({SDL_Rect{0, 0, w, h}}, w, h);
 }
 
 void Canvas::begin(uint32_t argb) {
@@ -131,20 +267,34 @@ void Canvas::clip(int x, int y, int width, int height) {
     drawing_.clip = SDL_Rect{x, y, std::max(width, 0), std::max(height, 0)};
 }
 
-void Canvas::draw(const std::shared_ptr<SDL_Texture>& texture, int width, int height, const double* m, double alpha,
-                  bool smoothing, bool opaque, const SDL_Rect& visible) {
+void Canvas::draw(const std::shared_ptr<SDL_Texture>& texture, uint64_t content, int width, int height, const double* m,
+                  double alpha, bool smoothing, bool opaque, const SDL_Rect& visible) {
     const int alpha8 = static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
     if (!texture || !m || alpha8 == 0 || visible.w <= 0 || visible.h <= 0) return;
     if (m[0] * m[3] - m[1] * m[2] == 0) return; // flattened to a line: nothing shows
     // Only a moved copy skips its transparent margins: scaled and turned copies sample the whole
     // texture, as they always have.
     const SDL_Rect source = isMoveOnly(m) ? visible : SDL_Rect{0, 0, width, height};
-    drawing_.draws.push_back(Draw{texture, width, height, {m[0], m[1], m[2], m[3], m[4], m[5]}, static_cast<Uint8>(alpha8),
-                                  smoothing, opaque && alpha8 == 255, source});
+    drawing_.draws.push_back(Draw{texture, content, width, height, {m[0], m[1], m[2], m[3], m[4], m[5]},
+                                  static_cast<Uint8>(alpha8), smoothing, opaque && alpha8 == 255, source, boundsOf(m, source)});
 }
 
 void Canvas::present() {
-    if (shown()) replayOnScreen(drawing_);
+    if (shown()) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        std::optional<std::vector<SDL_Rect>> rects;
+        if (backHoldsPresented_ && w == backWidth_ && h == backHeight_) rects = changes(presented_, drawing_, w, h);
+        if (!rects) {
+            replay(drawing_, w, h);
+            show({SDL_Rect{0, 0, w, h}}, w, h);
+        } else if (!rects->empty()) {
+            for (const SDL_Rect& r : *rects) replay(drawing_, w, h, &r);
+            show(*rects, w, h);
+        }
+    } else {
+        backHoldsPresented_ = false; // the frames of a hidden window are only kept
+    }
     std::swap(drawing_, presented_);
     drawing_.draws.clear(); // its textures may go
 }
@@ -158,6 +308,9 @@ bool Canvas::read(int x, int y, int width, int height, uint32_t* out) {
     if (!out || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
         x > w - width || y > h - height)
         return false;
+    const SDL_Rect rect{x, y, width, height};
+    if (shown() && backHoldsPresented_ && w == backWidth_ && h == backHeight_)
+        return SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, out, width * 4) == 0;
     if (!readBack_ || w != readWidth_ || h != readHeight_) {
         readBack_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
         readWidth_ = w;
@@ -166,7 +319,6 @@ bool Canvas::read(int x, int y, int width, int height, uint32_t* out) {
     }
     SDL_SetRenderTarget(renderer_, readBack_.get());
     replay(presented_, w, h);
-    const SDL_Rect rect{x, y, width, height};
     const bool ok = SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, out, width * 4) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     return ok;

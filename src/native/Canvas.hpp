@@ -1,10 +1,13 @@
 // A window's drawing. A frame's draws are collected and, at present, drawn straight into the
 // window's back buffer: what an opaque picture covers whole is not drawn under it, opaque
 // pictures are copied without blending, and a picture's wholly transparent margins are not
-// drawn. The frame last presented is kept, with its textures, so
-// that the canvas can show it again by itself (when the window is exposed, restored or resized)
-// and read it back, without the program drawing it again. A hidden or minimised window is not
-// drawn into: its frames are only kept. Coordinates are drawable pixels.
+// drawn. Where the back buffer keeps its pixels from one frame to the next (the software
+// renderer's window surface; OpenGL where GLX can copy part of the back buffer to the window
+// instead of swapping), only the places where the new frame differs from the last one are
+// drawn again and shown. The frame last presented is kept, with its textures, so that the canvas
+// can show it again by itself (when the window is exposed, restored or resized) and read it back,
+// without the program drawing it again. A hidden or minimised window is not drawn into: its
+// frames are only kept. Coordinates are drawable pixels.
 // Transforms without skew (translation, scale, rotation, mirroring) are drawn as rotated copies,
 // which SDL samples exactly on every renderer; only skewed ones go through triangle geometry,
 // which SDL's software renderer (2.26) samples up to a texel off.
@@ -22,7 +25,7 @@ namespace native {
 
 class Canvas final {
 public:
-    Canvas(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    Canvas(SDL_Window* window, SDL_Renderer* renderer);
 
     // Starts a frame cleared to argb; alpha 0 clears to transparent.
     void begin(uint32_t argb);
@@ -30,24 +33,29 @@ public:
     // to the frame's colour again.
     void clip(int x, int y, int width, int height);
     // matrix a b c d tx ty maps texture pixel (u, v) to (a*u + c*v + tx, b*u + d*v + ty).
-    // opaque: every texel's alpha is 0xFF; visible: the texels that show (empty: none does).
-    void draw(const std::shared_ptr<SDL_Texture>& texture, int width, int height, const double* matrix, double alpha,
-              bool smoothing, bool opaque, const SDL_Rect& visible);
+    // content: a stamp of the texture's pixels, new at every upload; opaque: every texel's alpha
+    // is 0xFF; visible: the texels that show (empty: none does).
+    void draw(const std::shared_ptr<SDL_Texture>& texture, uint64_t content, int width, int height, const double* matrix,
+              double alpha, bool smoothing, bool opaque, const SDL_Rect& visible);
     void present();
     // Shows the last presented frame again, when the window can be seen.
     void repaint();
-    // Reads from the last presented frame; false when the rectangle is not inside it.
+    // Reads from the last presented frame (from the window itself where it holds that frame);
+    // false when the rectangle is not inside it.
     bool read(int x, int y, int width, int height, uint32_t* out);
 
 private:
     struct Draw {
         std::shared_ptr<SDL_Texture> texture;
+        uint64_t content;
         int width, height;
         std::array<double, 6> matrix;
         Uint8 alpha;
         bool smoothing;
         bool opaque; // the texture, and alpha 255
         SDL_Rect source; // the part of the texture drawn: the visible texels of a moved copy
+        SDL_Rect bounds; // window pixels it may touch, before clipping to the window
+        bool sameAs(const Draw& other) const;
     };
     struct Frame {
         uint32_t clear = 0;
@@ -55,16 +63,33 @@ private:
         std::optional<SDL_Rect> clip;
     };
 
+    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+
     bool shown() const;
     void clear(uint32_t argb);
+    void fill(const SDL_Rect& rect, uint32_t argb);
     void drawOne(const Draw& d);
-    // Draws the frame into the current target, w x h pixels.
-    void replay(const Frame& frame, int w, int h);
+    // Draws the frame into the current target, w x h pixels: whole, or only inside `area`.
+    void replay(const Frame& frame, int w, int h, const SDL_Rect* area = nullptr);
     void replayOnScreen(const Frame& frame);
     void clearOutsideClip(const Frame& frame, int w, int h);
+    // The rectangles where `after` may differ from `before` on a w x h target, or nothing when
+    // the whole frame is to be drawn.
+    std::optional<std::vector<SDL_Rect>> changes(const Frame& before, const Frame& after, int w, int h) const;
+    // Puts the drawn rectangles on screen.
+    void show(const std::vector<SDL_Rect>& rects, int w, int h);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    bool software_ = false;
+    CopySubBuffer copySubBuffer_ = nullptr; // OpenGL on GLX with the MESA copy: the back buffer stays
+    CurrentDisplay currentDisplay_ = nullptr;
+    CurrentDrawable currentDrawable_ = nullptr;
+    bool backHoldsPresented_ = false; // the back buffer holds the presented frame at backWidth_ x backHeight_
+    int backWidth_ = 0, backHeight_ = 0;
+
     Frame drawing_, presented_;
     TexturePtr readBack_;       // made on the first read, the drawable's size
     int readWidth_ = 0, readHeight_ = 0;

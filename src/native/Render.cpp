@@ -37,6 +37,8 @@ SDL_Rect visibleTexels(const uint32_t* pixels, int width, int height) {
 }
 
 bool upload(lime_texture& texture, const uint32_t* pixels) {
+    static uint64_t lastContent = 0;
+    texture.content = ++lastContent;
     const size_t count = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height);
     texture.opaque = pixels && allOpaque(pixels, count);
     texture.visible = pixels ? visibleTexels(pixels, texture.width, texture.height) : SDL_Rect{0, 0, 0, 0};
@@ -85,8 +87,8 @@ LIME_EXPORT void lime_render_clip(lime_window* window, int x, int y, int width, 
 LIME_EXPORT void lime_render_draw(lime_window* window, lime_texture* texture, const double* matrix, double alpha,
                                   int smoothing) {
     if (window && texture && texture->owner == window)
-        window->canvas().draw(texture->texture, texture->width, texture->height, matrix, alpha, smoothing != 0,
-                              texture->opaque, texture->visible);
+        window->canvas().draw(texture->texture, texture->content, texture->width, texture->height, matrix, alpha,
+                              smoothing != 0, texture->opaque, texture->visible);
 }
 
 LIME_EXPORT void lime_render_present(lime_window* window) {

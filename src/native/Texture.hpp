@@ -7,6 +7,7 @@
 #include "native/SdlHandles.hpp"
 #include "native/api.h"
 
+#include <cstdint>
 #include <memory>
 
 struct lime_texture final {
@@ -25,6 +26,7 @@ struct lime_texture final {
     std::shared_ptr<SDL_Texture> texture;
     const int width, height;
     bool opaque = false; // every pixel's alpha is 0xFF (as last uploaded)
+    uint64_t content = 0; // stamp of the pixels last uploaded, unique across textures
     // The texels that are not wholly transparent, with one texel around them (as last uploaded);
     // empty when all are.
     SDL_Rect visible{0, 0, 0, 0};

@@ -416,6 +416,35 @@ def game_is_played_through(args, tmp):
             stop(proc)
 
 
+def title_squares_leave_no_trails(args, tmp):
+    """The title screen over a one-colour picture, drawn only where it changes: after seconds of
+    drift, everything but the ten squares where they are now and the two text fields shows the
+    picture, on the OpenGL and on the software path."""
+    game = content_pack.pack_game(args.game, tmp, args.manifest_tool)
+    back = content_pack.PICTURES["back"]
+    text_boxes = [(0, 0, 120, 30), (0, 330, 520, 600)]  # the affection display, the story field
+    squares_at_most = 10 * 16 * 16  # a turned 10 x 10 square spans up to 15 x 15 pixels
+    for path in ([], ["--window-hardware=false"]):
+        with Xvfb() as x:
+            proc = start_game(game, x.display, extra_env={"SDL_AUDIODRIVER": "dummy"}, arguments=path)
+            try:
+                window = wait_for_window(x.display, proc, "...quillfen...")
+                wait_picture(x.display, window, "back")
+                for _ in range(3):
+                    time.sleep(1.0)
+                    result = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"],
+                                            env=game_env(x.display), capture_output=True)
+                    check(result.returncode == 0, "import failed: %r" % result.stderr)
+                    data = result.stdout
+                    stray = sum(1 for y in range(600) for x_ in range(800)
+                                if not any(l <= x_ < r and t <= y < b for l, t, r, b in text_boxes)
+                                and not content_pack.colour_near(data[(y * 800 + x_) * 3:(y * 800 + x_) * 3 + 3], back))
+                    check(stray <= squares_at_most, "%s: %d pixels off the title picture, at most %d expected"
+                          % (path or "OpenGL", stray, squares_at_most))
+            finally:
+                stop(proc)
+
+
 def picture_colours(path):
     """The picture's colours at the sample points, decoded by ImageMagick."""
     data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
@@ -508,7 +537,8 @@ CASES = {f.__name__: f for f in [
     window_is_800_by_600_titled_quillfen, window_manager_close_exits_zero, starts_from_another_working_folder,
     missing_module_reports_on_stderr, missing_module_shows_error_box,
     module_without_entry_points_names_the_missing_one, planted_module_in_working_folder_is_not_loaded,
-    planted_module_is_ignored_beside_the_real_one, game_is_played_through, shipped_game_is_played_through]}
+    planted_module_is_ignored_beside_the_real_one, game_is_played_through, shipped_game_is_played_through,
+    title_squares_leave_no_trails]}
 
 
 def run_case(cases, parser, prefix):
