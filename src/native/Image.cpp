@@ -28,8 +28,8 @@ namespace {
 
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
-// A picture larger than a texture can be is refused before anything is allocated for it, so a
-// small hostile header cannot ask for gigabytes.
+// Sides beyond what a texture can be, or more than 64 Mi pixels (256 MiB), are refused before
+// anything is allocated, so a small hostile header cannot ask for gigabytes.
 constexpr uint32_t kMaxSide = 16384;
 constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
 // libjpeg's own working memory (a progressive picture keeps all its coefficients).
