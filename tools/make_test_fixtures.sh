@@ -26,6 +26,66 @@ convert -size 8x8 xc:'#ff0000' -size 8x8 xc:'#0000ff' +append -strip -quality 95
 convert "$out/red_blue_16x8.jpg" -strip -interlace Plane -quality 95 -sampling-factor 1x1 \
   "$out/red_blue_16x8_progressive.jpg"
 
+# 16x8 JPEG, left half grey 0x40, right half 0xC0, one grey component.
+convert -size 8x8 xc:'#404040' -size 8x8 xc:'#c0c0c0' +append -strip -colorspace Gray -quality 95 "$out/grey_16x8.jpg"
+# 16x8 JPEG in CMYK (Adobe's inverted inks), left half red, right half blue.
+convert -size 8x8 xc:'#ff0000' -size 8x8 xc:'#0000ff' +append -strip -colorspace CMYK -quality 95 \
+  -sampling-factor 1x1 "$out/cmyk_16x8.jpg"
+
+# PNG of every other kind, written sample by sample so that each is exactly what its name says.
+python3 - "$out" <<'PY'
+import os, struct, sys, zlib
+out = sys.argv[1]
+
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+def pack(samples, depth):
+    if depth >= 8:
+        return b"".join(s.to_bytes(depth // 8, "big") for s in samples)
+    bits, used, packed = 0, 0, bytearray()
+    for s in samples:
+        bits, used = bits << depth | s, used + depth
+        if used == 8:
+            packed.append(bits)
+            bits, used = 0, 0
+    if used:
+        packed.append(bits << (8 - used))
+    return bytes(packed)
+
+def write(name, width, height, depth, colour, rows, extra=b"", interlace=False):
+    """rows: lists of pixels, each a tuple of samples."""
+    raw = b""
+    for x0, y0, dx, dy in ADAM7 if interlace else [(0, 0, 1, 1)]:
+        if x0 >= width:
+            continue
+        for y in range(y0, height, dy):
+            raw += b"\0" + pack([s for x in range(x0, width, dx) for s in rows[y][x]], depth)
+    header = struct.pack(">IIBBBBB", width, height, depth, colour, 0, 0, int(interlace))
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra + chunk(b"IDAT", zlib.compress(raw, 9))
+                + chunk(b"IEND", b""))
+
+# the picture of rgba_4x3.png
+rgba = [[(0xff, 0, 0, 0xff), (0, 0xff, 0, 0xff), (0, 0, 0xff, 0xff), (0xff, 0xff, 0xff, 0x80)],
+        [(0, 0, 0, 0), (0, 0, 0, 0xff), (0x80, 0x80, 0x80, 0xff), (0xff, 0xff, 0, 0x40)],
+        [(0, 0xff, 0xff, 0xff), (0xff, 0, 0xff, 0xff), (0x12, 0x34, 0x56, 0xff), (0xfe, 0xdc, 0xba, 0xc8)]]
+palette = [p for row in rgba for p in row]
+write("rgba_4x3_palette.png", 4, 3, 4, 3, [[(palette.index(p),) for p in row] for row in rgba],
+      chunk(b"PLTE", b"".join(bytes(p[:3]) for p in palette)) + chunk(b"tRNS", bytes(p[3] for p in palette)))
+write("rgba_4x3_16bit.png", 4, 3, 16, 6, [[tuple(s * 257 for s in p) for p in row] for row in rgba])
+write("rgba_4x3_interlaced.png", 4, 3, 8, 6, rgba, interlace=True)
+# the picture of grey_2x2.png
+write("grey_2x2_16bit.png", 2, 2, 16, 0, [[(0,), (0xffff,)], [(0x4040,), (0xc0c0,)]])
+# black opaque, white transparent / 0x40 at alpha 0x80, 0xC0 at alpha 0x20
+write("grey_alpha_2x2.png", 2, 2, 8, 4, [[(0, 0xff), (0xff, 0)], [(0x40, 0x80), (0xc0, 0x20)]])
+# a colour key: 0x102030 is transparent, its neighbour 0x102031 is not
+write("rgb_key_2x2.png", 2, 2, 8, 2, [[(0x10, 0x20, 0x30), (0x10, 0x20, 0x31)], [(0xff, 0, 0), (0x10, 0x20, 0x30)]],
+      chunk(b"tRNS", struct.pack(">HHH", 0x10, 0x20, 0x30)))
+PY
+
 # 100 ms of a 441 Hz square wave, 16-bit mono at 22050 Hz.
 python3 - "$out/square_100ms.wav" <<'PY'
 import struct, sys, wave
