@@ -14,20 +14,27 @@ if [[ "${QUILLFEN_SANITIZE:-0}" == 1 ]]; then
   bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=ON -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=OFF
 else
   dir=build
-  # Options named explicitly: the play command configures the same folder without tests.
-  bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=OFF -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=ON
+  # Options named explicitly: the play command configures the same folder without tests (and
+  # keeps these flags). The checks need neither debug information nor full optimisation, which
+  # together cost a third of the compile.
+  bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=OFF -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=ON \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG"
 fi
 # Fuzz targets need clang's libFuzzer: a build of their own, run by CTest beside the rest.
 if [[ "$fuzz_seconds" != 0 ]]; then
+  # Line tables are enough for the sanitizers' reports to name files and lines.
   CC=clang CXX=clang++ QUILLFEN_TARGETS=fuzz_all bash scripts/build.sh build-fuzz -DQUILLFEN_FUZZ=ON -DQUILLFEN_TESTS=OFF \
-    -DQUILLFEN_BENCH=OFF -DQUILLFEN_FUZZ_SECONDS="$fuzz_seconds"
+    -DQUILLFEN_BENCH=OFF -DQUILLFEN_FUZZ_SECONDS="$fuzz_seconds" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
 fi
 
 # The Windows build: the program and the layers above the native module, cross-compiled with
-# mingw-w64 without optimisation (it checks the Windows code, nothing ships from it); CTest runs
-# its test programs under Wine.
+# mingw-w64 without optimisation and as a unity build, which halves its compile (it checks the
+# Windows code, nothing ships from it); CTest runs its test programs under Wine.
 bash scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O0 -g0" -DCMAKE_CXX_FLAGS="-O0 -g0" -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=OFF
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O0 -g0" -DCMAKE_CXX_FLAGS="-O0 -g0" -DCMAKE_UNITY_BUILD=ON \
+  -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=OFF
 
 status=0
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300 || status=$?

@@ -44,7 +44,10 @@ inline ChildResult runChild(const std::filesystem::path& program, const std::wst
     std::ostringstream text;
     text << std::ifstream(capture, std::ios::binary).rdbuf();
     result.output = text.str();
-    std::filesystem::remove(capture);
+    // A process the child started may hold the inherited file a little longer (Wine's helpers
+    // do); a capture left behind in the temporary folder does no harm.
+    std::error_code ignored;
+    for (int attempt = 0; attempt < 50 && !std::filesystem::remove(capture, ignored) && ignored; ++attempt) Sleep(100);
     return result;
 }
 

@@ -16,7 +16,8 @@ TEST(WindowsExecutable, WithoutTheNativeModuleReportsItAndEndsWithMinusOne) {
     const fs::path working = fs::temp_directory_path() / ("quillfen-start-" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(working);
     const testsupport::ChildResult run = testsupport::runChild(game / "quillfen.exe", L"", working);
-    fs::remove_all(working);
+    std::error_code ignored; // see runChild
+    fs::remove_all(working, ignored);
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));
     // Without a display Wine shows no box, so the text reaches standard error.
     EXPECT_NE(run.output.find("Could not load module lime@lime_app_exec"), std::string::npos) << run.output;
