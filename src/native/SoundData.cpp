@@ -25,11 +25,21 @@ struct WavFree {
     void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
 };
 
-// The samples of a WAV buffer in SDL's format `format`, as 16-bit at the same rate and channels.
+// The samples of a WAV buffer in SDL's `spec.format`, as 16-bit at the same rate and channels.
 bool toSigned16(const SDL_AudioSpec& spec, const Uint8* buffer, Uint32 length, std::vector<int16_t>& out) {
     if (spec.format == AUDIO_S16SYS) {
         out.resize(length / sizeof(int16_t));
         std::memcpy(out.data(), buffer, out.size() * sizeof(int16_t));
+        return true;
+    }
+    // 8-bit widens exactly; SDL's converter goes through float and may land one below.
+    if (spec.format == AUDIO_U8 || spec.format == AUDIO_S8) {
+        const int offset = spec.format == AUDIO_U8 ? 128 : 0;
+        out.resize(length);
+        for (Uint32 i = 0; i < length; ++i) {
+            const int value = spec.format == AUDIO_U8 ? buffer[i] : static_cast<int8_t>(buffer[i]);
+            out[i] = static_cast<int16_t>((value - offset) * 256);
+        }
         return true;
     }
     SDL_AudioCVT cvt;
