@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libjpeg62-turbo-dev libpng-dev libsdl2-mixer-dev libfreetype-dev libfontconfig-dev
+  libsdl2-dev libjpeg62-turbo-dev libpng-dev libvorbis-dev libfreetype-dev libfontconfig-dev
   fonts-ipafont-mincho tzdata
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdotool x11-utils xfonts-base libx11-dev imagemagick python3

@@ -5,37 +5,25 @@
 #include "native/Immortal.hpp"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstring>
 
 namespace native {
 namespace {
 
-constexpr int kChannels = 64;
-constexpr int kFrequency = 44100, kOutputChannels = 2, kChunkFrames = 1024;
-
-bool isWav(const unsigned char* d, size_t n) {
-    return n >= 12 && std::memcmp(d, "RIFF", 4) == 0 && std::memcmp(d + 8, "WAVE", 4) == 0;
+// The device in exactly the output format: SDL converts on its side if the hardware differs.
+SDL_AudioDeviceID openDevice(SDL_AudioCallback callback, void* user) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kOutputRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kOutputChannels;
+    wanted.samples = kBlockFrames;
+    wanted.callback = callback;
+    wanted.userdata = user;
+    SDL_AudioSpec obtained{};
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return device;
 }
-bool isOgg(const unsigned char* d, size_t n) { return n >= 4 && std::memcmp(d, "OggS", 4) == 0; }
-
-bool openDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) == 0) return true;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-}
-
-// SDL_mixer does not tell which device it opened; it is the only one this module opens, so the
-// one whose status is not "stopped".
-SDL_AudioDeviceID openedDevice() {
-    for (SDL_AudioDeviceID id = 1; id <= 32; ++id)
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
-    return 0;
-}
-
-Uint8 sideVolume(double pan) { return static_cast<Uint8>(std::lround(255.0 * (1.0 - std::clamp(pan, 0.0, 1.0)))); }
 
 } // namespace
 
@@ -47,96 +35,115 @@ AudioOutput& AudioOutput::instance() {
 bool AudioOutput::ready() {
     if (!tried_) {
         tried_ = true;
-        open_ = open();
+        open();
     }
-    return open_;
+    return device_ != 0;
 }
 
 bool AudioOutput::open() {
-    // A cut-off WAV is refused rather than played short.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    if (!openDevice()) {
+    finished_.reserve(kChannels);
+    device_ = openDevice(&AudioOutput::fill, this);
+    if (device_ == 0) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!openDevice()) return false;
+        device_ = openDevice(&AudioOutput::fill, this);
     }
-    Mix_Init(MIX_INIT_OGG);
-    Mix_AllocateChannels(kChannels);
-    busy_.assign(kChannels, 0);
-    Mix_ChannelFinished(&AudioOutput::channelFinished);
-    Mix_QuerySpec(&frequency_, &format_, &channels_);
-    device_ = openedDevice();
-    if (paused_) setPaused(true);
-    return true;
+    if (device_ != 0 && !paused_) SDL_PauseAudioDevice(device_, 0); // a new device starts paused
+    return device_ != 0;
 }
 
-// The whole device is paused rather than each channel, so that a voice started while paused
-// cannot be mixed before it is paused too, and nothing mixes until the resume.
-void AudioOutput::setPaused(bool paused) {
-    if (device_ != 0)
-        SDL_PauseAudioDevice(device_, paused ? 1 : 0);
-    else if (paused)
-        Mix_Pause(-1);
-    else
-        Mix_Resume(-1);
+void SDLCALL AudioOutput::fill(void* self, Uint8* stream, int length) {
+    auto& output = *static_cast<AudioOutput*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    int frames = length / static_cast<int>(kOutputChannels * sizeof(int16_t));
+    while (frames > 0) {
+        const int block = std::min(frames, kBlockFrames);
+        output.mixBlock(out, block);
+        out += block * kOutputChannels;
+        frames -= block;
+    }
 }
 
-void SDLCALL AudioOutput::channelFinished(int channel) {
-    AudioOutput& output = instance();
-    const std::lock_guard<std::mutex> lock(output.mutex_);
-    output.finished_.push_back(channel);
+// Voices summed in 32 bits, then clamped to 16.
+void AudioOutput::mixBlock(int16_t* out, int frames) {
+    const size_t samples = static_cast<size_t>(frames) * kOutputChannels;
+    std::fill_n(mix_.begin(), samples, 0);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        Voice& voice = voices_[static_cast<size_t>(channel)];
+        if (voice.active() && !voice.mix(mix_.data(), frames, scratch_)) queueFinished(channel);
+    }
+    for (size_t i = 0; i < samples; ++i) out[i] = static_cast<int16_t>(std::clamp<int32_t>(mix_[i], INT16_MIN, INT16_MAX));
+}
+
+void AudioOutput::queueFinished(int channel) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    finished_.push_back(channel);
 }
 
 std::vector<int> AudioOutput::takeFinished() {
     std::vector<int> taken;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        taken.swap(finished_);
+        if (finished_.empty()) return taken;
+        taken = finished_;
+        finished_.clear();
     }
-    for (int channel : taken)
-        if (channel >= 0 && channel < static_cast<int>(busy_.size())) busy_[static_cast<size_t>(channel)] = 0;
+    SDL_LockAudioDevice(device_);
+    for (int channel : taken) voices_[static_cast<size_t>(channel)].release();
+    SDL_UnlockAudioDevice(device_);
+    for (int channel : taken) busy_[static_cast<size_t>(channel)] = false;
     return taken;
 }
 
 std::unique_ptr<lime_audio> AudioOutput::decode(const unsigned char* data, size_t size) {
-    if (!data || size > static_cast<size_t>(INT_MAX) || !(isWav(data, size) || isOgg(data, size)) || !ready()) return nullptr;
-    ChunkPtr chunk(Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
-    if (!chunk) return nullptr;
-    // The mixer converts into a buffer sized for the worst case, several times the sound: keep
-    // only the sound (Mix_FreeChunk frees it with SDL_free).
-    if (chunk->allocated && chunk->alen > 0)
-        if (void* tight = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(tight);
-    const double bytesPerMs = frequency_ * channels_ * (SDL_AUDIO_BITSIZE(format_) / 8) / 1000.0;
-    const double duration = bytesPerMs > 0 ? chunk->alen / bytesPerMs : 0.0;
-    return std::make_unique<lime_audio>(std::move(chunk), duration);
+    ready(); // decoding does not need the device, but a sound is loaded to be played
+    std::optional<SoundData> sound = SoundData::decode(data, size);
+    if (!sound) return nullptr;
+    return std::make_unique<lime_audio>(std::move(*sound));
 }
 
 int AudioOutput::freeChannel() const {
-    const auto free = std::find(busy_.begin(), busy_.end(), 0);
+    const auto free = std::find(busy_.begin(), busy_.end(), false);
     return free == busy_.end() ? -1 : static_cast<int>(free - busy_.begin());
 }
 
 int AudioOutput::play(const lime_audio& audio, int passes, double gain, double pan) {
-    const int channel = ready() && audio.chunk ? freeChannel() : -1;
+    const int channel = ready() ? freeChannel() : -1;
     if (channel < 0) return -1;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0, 1.0) * MIX_MAX_VOLUME)));
-    Mix_SetPanning(channel, sideVolume(pan), sideVolume(-pan));
-    if (Mix_PlayChannel(channel, audio.chunk.get(), std::max(passes, 1) - 1) < 0) return -1;
-    if (paused_ && device_ == 0) Mix_Pause(channel);
-    busy_[static_cast<size_t>(channel)] = 1;
+    SDL_LockAudioDevice(device_);
+    const bool started = voices_[static_cast<size_t>(channel)].start(audio.sound, passes, gain, pan);
+    SDL_UnlockAudioDevice(device_);
+    if (!started) return -1;
+    busy_[static_cast<size_t>(channel)] = true;
     return channel;
 }
 
+void AudioOutput::stopVoicesOf(const SoundData& sound) {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        Voice& voice = voices_[static_cast<size_t>(channel)];
+        if (voice.sound() != &sound) continue;
+        voice.stop();
+        queueFinished(channel);
+    }
+    SDL_UnlockAudioDevice(device_);
+}
+
+// The whole device is paused rather than each voice, so that a voice started while paused
+// cannot be mixed before the resume.
 void AudioOutput::pauseAll() {
     paused_ = true;
-    if (open_) setPaused(true);
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
 }
 
 void AudioOutput::resumeAll() {
     paused_ = false;
-    if (open_) setPaused(false);
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
 } // namespace native
+
+lime_audio::~lime_audio() { native::AudioOutput::instance().stopVoicesOf(sound); }
 
 using native::AudioOutput;
 
@@ -148,7 +155,7 @@ LIME_EXPORT lime_audio* lime_audio_decode(const unsigned char* data, size_t size
 
 LIME_EXPORT void lime_audio_free(lime_audio* audio) { std::unique_ptr<lime_audio> owned(audio); }
 
-LIME_EXPORT double lime_audio_duration_ms(lime_audio* audio) { return audio ? audio->durationMs : 0.0; }
+LIME_EXPORT double lime_audio_duration_ms(lime_audio* audio) { return audio ? audio->sound.durationMs() : 0.0; }
 
 LIME_EXPORT int lime_audio_play(lime_audio* audio, int passes, double gain, double pan) {
     return native::guarded(-1, [&] { return audio ? AudioOutput::instance().play(*audio, passes, gain, pan) : -1; });

@@ -1,46 +1,46 @@
-// Sound through SDL_mixer: decoded sounds (struct lime_audio of the C ABI) and the output that
-// plays them on 64 mixer channels. The device opens on first use, on SDL's "dummy" driver when no
-// real one opens, so decoding and playing work headless. A channel is not reused until its
-// completion has been taken (takeFinished), so a report never names a newer voice. pauseAll
-// holds the whole output device: nothing is mixed, voices keep their places, the output is silent.
-// Main thread only, except the mixer's completion callback, which only queues.
+// Sound on SDL's own audio: decoded sounds (struct lime_audio of the C ABI) and the output that
+// mixes them on 64 channels. The device opens on first use, on SDL's "dummy" driver when no real
+// one opens, so decoding and playing work headless. A channel is not reused until its completion
+// has been taken (takeFinished), so a report never names a newer voice. pauseAll holds the whole
+// output device: nothing is mixed, voices keep their places, the output is silent.
+// Main thread only, except the mixing callback on SDL's audio thread, which runs with the device
+// locked and only queues completions.
 #pragma once
 
+#include "native/SoundData.hpp"
+#include "native/Voice.hpp"
 #include "native/api.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-namespace native {
-
-struct ChunkFree {
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-};
-using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
-
-} // namespace native
-
 struct lime_audio final {
-    lime_audio(native::ChunkPtr chunk, double durationMs) : chunk(std::move(chunk)), durationMs(durationMs) {}
+    explicit lime_audio(native::SoundData decoded) : sound(std::move(decoded)) {}
+    lime_audio(const lime_audio&) = delete;
+    lime_audio& operator=(const lime_audio&) = delete;
+    ~lime_audio(); // stops its voices, which then report completion
 
-    native::ChunkPtr chunk; // freeing it stops its voices, which then report completion
-    const double durationMs;
+    const native::SoundData sound;
 };
 
 namespace native {
 
 class AudioOutput final {
 public:
+    static constexpr int kChannels = 64;
+
     static AudioOutput& instance();
 
-    // NULL unless the data is a complete WAV or an OGG that decodes.
+    // NULL unless the data is a complete WAV or an Ogg Vorbis stream that decodes.
     std::unique_ptr<lime_audio> decode(const unsigned char* data, size_t size);
     // The channel of the new voice, or -1 when nothing plays.
     int play(const lime_audio& audio, int passes, double gain, double pan);
+    // Ends every voice of the sound, before it goes.
+    void stopVoicesOf(const SoundData& sound);
     void pauseAll();
     void resumeAll();
     // Channels whose voices ended since the last call; they become free for new voices.
@@ -50,16 +50,20 @@ private:
     bool ready();
     bool open();
     int freeChannel() const;
-    void setPaused(bool paused);
-    static void SDLCALL channelFinished(int channel);
+    void queueFinished(int channel);
+    static void SDLCALL fill(void* self, Uint8* stream, int length);
+    void mixBlock(int16_t* out, int frames);
 
     std::mutex mutex_;
-    std::vector<int> finished_; // guarded by mutex_: filled on the audio thread
-    std::vector<char> busy_;    // playing, or finished but not yet taken
-    bool tried_ = false, open_ = false, paused_ = false;
-    int frequency_ = 0, channels_ = 0;
-    Uint16 format_ = 0;
-    SDL_AudioDeviceID device_ = 0; // 0 when it could not be found: channels are paused instead
+    std::vector<int> finished_; // guarded by mutex_: filled on the audio thread, room for every channel
+    std::array<bool, kChannels> busy_{}; // playing, or finished but not yet taken
+    bool tried_ = false, paused_ = false;
+    SDL_AudioDeviceID device_ = 0; // 0 while closed
+
+    // The audio thread's, and the main thread's only with the device locked.
+    std::array<Voice, kChannels> voices_;
+    std::array<int32_t, kBlockFrames * kOutputChannels> mix_{};
+    VoiceScratch scratch_{};
 };
 
 } // namespace native

@@ -134,7 +134,7 @@ typedef struct lime_glyph {
     /* the file of a system font for the family (fontconfig's best match); length written, 0 none or \
        when the path and its NUL do not fit in capacity */                                              \
     X(int, lime_font_find_fallback, (const char* family, char* out_path, int capacity))                 \
-    /* audio through SDL_mixer: WAV and OGG; NULL when the data does not decode */                     \
+    /* audio: WAV and Ogg Vorbis, kept at their own rate; NULL when the data does not decode */        \
     X(lime_audio*, lime_audio_decode, (const unsigned char* data, size_t size))                         \
     X(void, lime_audio_free, (lime_audio* audio))                                                       \
     X(double, lime_audio_duration_ms, (lime_audio* audio))                                              \

@@ -12,7 +12,10 @@
 #include "native/NativeWindows.hpp"
 #include "native/SdlProbe.hpp"
 #include "openfl/events/Event.hpp"
+#include "openfl/media/Sound.hpp"
+#include "openfl/media/SoundChannel.hpp"
 #include "openfl/media/SoundMixer.hpp"
+#include "openfl/media/SoundTransform.hpp"
 #include "openfl/utils/Assets.hpp"
 #include "support/RealNative.hpp"
 
@@ -41,36 +44,50 @@ using testsupport::TempAssets;
 
 constexpr int kRate = 44100;
 constexpr size_t kFrameBytes = 4;      // 16-bit stereo, as the module opens the device
-constexpr uint16_t kSigned16Little = 0x8010; // SDL's AUDIO_S16LSB
 constexpr size_t kMixerFrames = 1024;  // the module's mixing buffer
 constexpr size_t kTrailingSilence = 2 * kMixerFrames;
-
-// A WAV in the device's own format (so nothing is converted) whose every sample is `level`.
-std::string flatWav(int frames, int16_t level) {
-    std::string out;
-    auto put = [&out](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    const uint32_t dataBytes = static_cast<uint32_t>(frames) * kFrameBytes;
-    out += "RIFF";
-    put(36 + dataBytes, 4);
-    out += "WAVEfmt ";
-    put(16, 4), put(1, 2), put(2, 2), put(kRate, 4), put(kRate * kFrameBytes, 4), put(kFrameBytes, 2), put(16, 2);
-    out += "data";
-    put(dataBytes, 4);
-    for (int i = 0; i < frames * 2; ++i) put(static_cast<uint16_t>(level), 2);
-    return out;
-}
 
 struct FlatSound {
     const char* id;
     int frames;
-    int16_t level;
+    int16_t level; // as heard: an 8-bit sound holds level / 256
+    int rate = kRate;
+    int channels = 2;
+    int bits = 16;
 };
+// In the device's own format, so nothing is converted.
 const FlatSound kShort{"assets/bgm/short.wav", 882, 1000}; // 20 ms
 const FlatSound kLong{"assets/bgm/long.wav", 26460, 2000}; // 600 ms: room for a slow main thread
 const FlatSound kQuiet{"assets/bgm/quiet.wav", 882, 300};  // 32 of them stay far from clipping
 const FlatSound kMark{"assets/bgm/mark.wav", 882, 7000};
+// Kept in their own formats and converted as they play.
+const FlatSound kByteMono{"assets/bgm/byte.wav", 882, 4096, kRate, 1, 8};
+const FlatSound kHalfRateMono{"assets/bgm/half.wav", 4410, 3000, kRate / 2, 1, 16}; // 200 ms
+const FlatSound kAllSounds[] = {kShort, kLong, kQuiet, kMark, kByteMono, kHalfRateMono};
+
+// A WAV whose every sample is the sound's level.
+std::string flatWav(const FlatSound& s) {
+    std::string out;
+    auto put = [&out](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const uint32_t frameBytes = static_cast<uint32_t>(s.channels * s.bits / 8);
+    const uint32_t dataBytes = static_cast<uint32_t>(s.frames) * frameBytes;
+    out += "RIFF";
+    put(36 + dataBytes, 4);
+    out += "WAVEfmt ";
+    put(16, 4), put(1, 2), put(static_cast<uint32_t>(s.channels), 2), put(static_cast<uint32_t>(s.rate), 4);
+    put(static_cast<uint32_t>(s.rate) * frameBytes, 4), put(frameBytes, 2), put(static_cast<uint32_t>(s.bits), 2);
+    out += "data";
+    put(dataBytes, 4);
+    for (int i = 0; i < s.frames * s.channels; ++i) {
+        if (s.bits == 8)
+            put(static_cast<uint32_t>(128 + s.level / 256), 1); // unsigned, silence at 128
+        else
+            put(static_cast<uint16_t>(s.level), 2);
+    }
+    return out;
+}
 
 // The left and right samples from a byte offset of the recording on.
 struct Capture {
@@ -105,7 +122,7 @@ struct DiskSession {
         rawFile = dir.path("output.raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
-        for (const FlatSound& s : {kShort, kLong, kQuiet, kMark}) dir.write(s.id, flatWav(s.frames, s.level));
+        for (const FlatSound& s : kAllSounds) dir.write(s.id, flatWav(s));
     }
     static DiskSession& get() {
         static DiskSession session;
@@ -133,25 +150,17 @@ struct DiskSession {
     }
 };
 
-// What SDL itself says about the opened output, read from the libraries the module loaded.
-struct OutputFacts {
+// The audio driver SDL itself says it opened, read from the library the module loaded. The
+// module asks SDL for exactly 16-bit stereo at 44.1 kHz, which SDL then guarantees; the flat
+// levels and run lengths below would show any other format.
+std::string outputDriver() {
     std::string driver;
-    int frequency = 0, channels = 0;
-    uint16_t format = 0;
-};
-OutputFacts outputFacts() {
-    OutputFacts facts;
     if (void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD)) {
         auto current = reinterpret_cast<const char* (*)()>(dlsym(sdl, "SDL_GetCurrentAudioDriver"));
-        if (const char* name = current ? current() : nullptr) facts.driver = name;
+        if (const char* name = current ? current() : nullptr) driver = name;
         dlclose(sdl);
     }
-    if (void* mixer = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_NOLOAD)) {
-        auto query = reinterpret_cast<int (*)(int*, uint16_t*, int*)>(dlsym(mixer, "Mix_QuerySpec"));
-        if (query) query(&facts.frequency, &facts.format, &facts.channels);
-        dlclose(mixer);
-    }
-    return facts;
+    return driver;
 }
 
 class ActivityWindow final : public lime::ui::Window {
@@ -175,19 +184,15 @@ protected:
         openfl::utils::Assets::cache().clear();
         SoundMixer::reset();
         std::vector<Dynamic> entries;
-        for (const FlatSound& s : {kShort, kLong, kQuiet, kMark})
+        for (const FlatSound& s : kAllSounds)
             entries.push_back(entry({{"id", s.id}, {"path", s.id}, {"type", "SOUND"}}));
         session.dir.useManifest(TempAssets::manifestJson(entries));
         lime::utils::Preloader preloader;
         preloader.addLibraryName("default");
         preloader.load();
         ASSERT_TRUE(openfl::utils::Assets::getSound(kShort.id)); // opens the device
-        const OutputFacts facts = outputFacts();
-        ASSERT_EQ(facts.driver, "disk") << "the device was opened before this case chose the disk driver; "
-                                           "run the case in a process of its own, as ctest does";
-        ASSERT_EQ(facts.frequency, kRate);
-        ASSERT_EQ(facts.channels, 2);
-        ASSERT_EQ(facts.format, kSigned16Little);
+        ASSERT_EQ(outputDriver(), "disk") << "the device was opened before this case chose the disk driver; "
+                                             "run the case in a process of its own, as ctest does";
         app.setFrameRate(250);
         ::testing::internal::CaptureStdout();
         player = std::make_shared<SongPlayer>();
@@ -238,11 +243,18 @@ protected:
     // Plays through the player and records its voice's completions.
     void play(const FlatSound& s, int32_t loops) {
         player->playSound(s.id, loops);
-        if (auto channel = player->_defSoundC) {
-            channels.push_back(channel);
-            channel->addEventListener(openfl::events::Event::SOUND_COMPLETE,
-                                      openfl::events::Listener::of([this](openfl::events::Event&) { ++completions; }));
-        }
+        track(player->_defSoundC);
+    }
+    // Plays once with a volume and pan of its own, past the player.
+    void playWith(const FlatSound& s, double volume, double pan) {
+        const openfl::media::SoundTransform transform(volume, pan);
+        track(openfl::utils::Assets::getSound(s.id)->play(0, 0, &transform));
+    }
+    void track(const std::shared_ptr<openfl::media::SoundChannel>& channel) {
+        if (!channel) return;
+        channels.push_back(channel);
+        channel->addEventListener(openfl::events::Event::SOUND_COMPLETE,
+                                  openfl::events::Listener::of([this](openfl::events::Event&) { ++completions; }));
     }
     // Plays, waits until everything is heard out, and returns what was heard.
     Capture hear(const std::function<void()>& calls) {
@@ -350,6 +362,48 @@ TEST_F(SongPlayerDiskAudioTest, AudioIsSilentWhileTheWindowIsInactive) {
     EXPECT_EQ(heard.count(kLong.level + kShort.level), static_cast<size_t>(kShort.frames));
     EXPECT_EQ(heard.count(kShort.level), 0u);
     EXPECT_TRUE(heard.centred());
+}
+
+// The near side keeps the voice's gain, the far side fades with the pan.
+TEST_F(SongPlayerDiskAudioTest, VolumeScalesBothSidesAndPanFadesTheFarSide) {
+    const struct {
+        double volume, pan;
+        int left, right;
+    } cases[] = {{1, 0, 1000, 1000}, {0.5, 0, 500, 500}, {1, 0.5, 500, 1000}, {1, -1, 1000, 0}, {0.25, -0.5, 250, 125}};
+    for (const auto& c : cases) {
+        const Capture heard = hear([&] { playWith(kShort, c.volume, c.pan); });
+        size_t matching = 0, sounding = 0;
+        for (size_t i = 0; i < heard.left.size(); ++i) {
+            sounding += heard.left[i] != 0 || heard.right[i] != 0;
+            matching += heard.left[i] == c.left && heard.right[i] == c.right;
+        }
+        EXPECT_EQ(sounding, static_cast<size_t>(kShort.frames)) << "volume " << c.volume << " pan " << c.pan;
+        EXPECT_EQ(matching, static_cast<size_t>(kShort.frames)) << "volume " << c.volume << " pan " << c.pan;
+    }
+    EXPECT_EQ(completions, 5);
+}
+
+TEST_F(SongPlayerDiskAudioTest, SoundsInOtherFormatsPlayAsTheirSamplesAtTheOutputRate) {
+    // 8-bit mono at the output rate: only the sample size changes, and mono is on both sides.
+    Capture heard = hear([&] { play(kByteMono, 1); });
+    auto runs = heard.runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].second - runs[0].first, static_cast<size_t>(kByteMono.frames));
+    EXPECT_EQ(heard.levels(), (std::set<int>{0, kByteMono.level}));
+    EXPECT_TRUE(heard.centred());
+
+    // Half the output rate: twice the frames; the level holds away from the ends, where the
+    // converter's filter rings.
+    heard = hear([&] { play(kHalfRateMono, 1); });
+    runs = heard.runs();
+    ASSERT_FALSE(runs.empty());
+    const size_t first = runs.front().first, length = runs.back().second - first;
+    const size_t expected = 2 * static_cast<size_t>(kHalfRateMono.frames);
+    EXPECT_NEAR(static_cast<double>(length), static_cast<double>(expected), 64.0);
+    for (size_t i = first + expected / 10; i < first + expected * 9 / 10; ++i)
+        ASSERT_NEAR(heard.left[i], kHalfRateMono.level, kHalfRateMono.level / 100) << "frame " << i - first;
+    EXPECT_TRUE(heard.centred());
+    EXPECT_EQ(completions, 2);
 }
 
 } // namespace

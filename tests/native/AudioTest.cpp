@@ -1,6 +1,7 @@
-// Sound through the real module on SDL's dummy audio driver: WAV decoding, damaged data, voices
+// Sound through the real module on SDL's dummy audio driver: WAV and Ogg Vorbis decoding, damaged data, voices
 // on channels, completion reports from inside the event loop, and channel reuse.
 #include "NativeTestFiles.hpp"
+#include "OggVorbisEncoder.hpp"
 #include "support/RealNative.hpp"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,27 @@ TEST_F(AudioTest, WavDecodesWithItsDuration) {
     EXPECT_EQ(api.lime_audio_duration_ms(nullptr), 0.0);
 }
 
+// Ogg Vorbis streams keep their own rate and channels; their length is their frames at that rate.
+TEST_F(AudioTest, OggVorbisDecodesWithItsDurationAndPlays) {
+    const struct {
+        int rate, channels, frames;
+        double durationMs;
+    } cases[] = {{22050, 1, 11025, 500.0}, {44100, 2, 11025, 250.0}, {48000, 2, 4800, 100.0}};
+    std::set<int> started;
+    std::vector<AudioPtr> sounds;
+    for (const auto& c : cases) {
+        const Bytes ogg = nativetest::encodeOggVorbis(c.rate, c.channels, c.frames);
+        ASSERT_FALSE(ogg.empty()) << c.rate;
+        sounds.emplace_back(api.lime_audio_decode(ogg.data(), ogg.size()));
+        ASSERT_NE(sounds.back(), nullptr) << c.rate << " Hz, " << c.channels << " channels";
+        EXPECT_NEAR(api.lime_audio_duration_ms(sounds.back().get()), c.durationMs, 0.05) << c.rate;
+        const int channel = api.lime_audio_play(sounds.back().get(), 2, 1.0, 0.0);
+        ASSERT_GE(channel, 0) << c.rate;
+        started.insert(channel);
+    }
+    EXPECT_EQ(completions(started).size(), started.size());
+}
+
 TEST_F(AudioTest, DamagedOrForeignDataDoesNotDecode) {
     Bytes header = nativetest::truncated(wav, 12);
     const struct {
@@ -73,6 +95,7 @@ TEST_F(AudioTest, DamagedOrForeignDataDoesNotDecode) {
              return b;
          }()},
         {"png", nativetest::readFile(nativetest::fixture("rgba_4x3.png"))},
+        {"ogg cut inside its headers", nativetest::truncated(nativetest::encodeOggVorbis(22050, 1, 2205), 200)},
     };
     for (const auto& c : cases) {
         AudioPtr decoded{api.lime_audio_decode(c.data.data(), c.data.size())};

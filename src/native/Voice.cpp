@@ -1,0 +1,110 @@
+#include "native/Voice.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace native {
+namespace {
+
+// Full gain on the near side; the far side fades out as the pan moves away from it.
+int32_t sideGain(double gain, double panAway) {
+    const double side = 1.0 - std::clamp(panAway, 0.0, 1.0);
+    return static_cast<int32_t>(std::lround(65536.0 * std::clamp(gain, 0.0, 1.0) * side));
+}
+
+int32_t scaled(int16_t sample, int32_t gain) {
+    return static_cast<int32_t>((static_cast<int64_t>(sample) * gain) >> 16);
+}
+
+} // namespace
+
+bool Voice::start(const SoundData& sound, int passes, double gain, double pan) {
+    stream_.reset();
+    flushed_ = false;
+    // Mono and stereo at the output rate are mixed straight from the sound; anything else goes
+    // through SDL's converter, which keeps mono mono (it is spread over both sides here).
+    if (sound.rate != kOutputRate || sound.channels > kOutputChannels) {
+        streamChannels_ = std::min(sound.channels, kOutputChannels);
+        stream_.reset(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(sound.channels), sound.rate, AUDIO_S16SYS,
+                                         static_cast<Uint8>(streamChannels_), kOutputRate));
+        if (!stream_) return false;
+    }
+    sound_ = &sound;
+    position_ = 0;
+    passesLeft_ = std::max(passes, 1);
+    left_ = sideGain(gain, pan);
+    right_ = sideGain(gain, -pan);
+    return true;
+}
+
+void Voice::stop() {
+    sound_ = nullptr;
+    passesLeft_ = 0;
+}
+
+// Up to `frames` frames of the sound from where the voice is, passes following one another
+// without a gap; fewer only once the last pass is used up.
+size_t Voice::read(int16_t* out, size_t frames) {
+    const size_t channels = static_cast<size_t>(sound_->channels);
+    if (sound_->frames == 0) passesLeft_ = 0;
+    size_t done = 0;
+    while (done < frames && passesLeft_ > 0) {
+        const size_t count = std::min(frames - done, sound_->frames - position_);
+        std::memcpy(out + done * channels, sound_->samples.data() + position_ * channels, count * channels * sizeof(int16_t));
+        done += count;
+        position_ += count;
+        if (position_ == sound_->frames) {
+            position_ = 0;
+            --passesLeft_;
+        }
+    }
+    return done;
+}
+
+bool Voice::mix(int32_t* mix, int frames, VoiceScratch& scratch) {
+    if (!sound_) return false;
+    const bool playing = stream_ ? mixConverted(mix, frames, scratch) : mixDirect(mix, frames, scratch);
+    if (!playing) stop();
+    return playing;
+}
+
+bool Voice::mixDirect(int32_t* mix, int frames, VoiceScratch& scratch) {
+    const size_t got = read(scratch.source.data(), static_cast<size_t>(frames));
+    add(scratch.source.data(), static_cast<int>(got), sound_->channels, mix);
+    return passesLeft_ > 0;
+}
+
+bool Voice::mixConverted(int32_t* mix, int frames, VoiceScratch& scratch) {
+    const int frameBytes = streamChannels_ * static_cast<int>(sizeof(int16_t));
+    int done = 0;
+    while (done < frames) {
+        const int bytes = SDL_AudioStreamGet(stream_.get(), scratch.converted.data(), (frames - done) * frameBytes);
+        if (bytes < 0) return false;
+        if (bytes > 0) {
+            add(scratch.converted.data(), bytes / frameBytes, streamChannels_, mix + done * kOutputChannels);
+            done += bytes / frameBytes;
+        } else if (flushed_) {
+            return false;
+        } else if (passesLeft_ == 0) {
+            if (SDL_AudioStreamFlush(stream_.get()) != 0) return false;
+            flushed_ = true;
+        } else {
+            const size_t got = read(scratch.source.data(), kBlockFrames);
+            const int put = static_cast<int>(got) * sound_->channels * static_cast<int>(sizeof(int16_t));
+            if (put > 0 && SDL_AudioStreamPut(stream_.get(), scratch.source.data(), put) != 0) return false;
+        }
+    }
+    return true;
+}
+
+void Voice::add(const int16_t* samples, int frames, int channels, int32_t* mix) const {
+    for (int i = 0; i < frames; ++i) {
+        const int16_t left = samples[i * channels];
+        const int16_t right = channels > 1 ? samples[i * channels + 1] : left;
+        mix[2 * i] += scaled(left, left_);
+        mix[2 * i + 1] += scaled(right, right_);
+    }
+}
+
+} // namespace native

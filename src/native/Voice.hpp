@@ -1,0 +1,64 @@
+// One sound playing on an output channel: where it is in the sound, the passes left, its gain on
+// each side, and the rate conversion to the output where the sound's rate differs. start and
+// release run on the main thread, mix on the audio thread; the owner keeps them apart by locking
+// the audio device around the main-thread calls.
+#pragma once
+
+#include "native/SoundData.hpp"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace native {
+
+// The output every voice renders to: 16-bit stereo at 44.1 kHz, mixed in blocks of this many frames.
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBlockFrames = 1024;
+
+// Working buffers of one mixing block, shared by the voices in turn.
+struct VoiceScratch {
+    std::array<int16_t, kBlockFrames * SoundData::kMaxChannels> source;
+    std::array<int16_t, kBlockFrames * kOutputChannels> converted;
+};
+
+class Voice final {
+public:
+    // Starts `passes` (at least 1) passes of `sound`, which must outlive the voice or stop it.
+    // gain 0..1; pan -1 (left only) .. 1 (right only), the near side at full gain. False when
+    // the conversion to the output cannot be made.
+    bool start(const SoundData& sound, int passes, double gain, double pan);
+    // Adds up to `frames` (at most kBlockFrames) stereo frames into `mix`; false once the voice
+    // has ended, after which it is idle.
+    bool mix(int32_t* mix, int frames, VoiceScratch& scratch);
+    // Ends the voice at once.
+    void stop();
+    // Frees the conversion of an idle voice.
+    void release() { stream_.reset(); }
+
+    bool active() const { return sound_ != nullptr; }
+    const SoundData* sound() const { return sound_; }
+
+private:
+    struct StreamFree {
+        void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
+    };
+
+    size_t read(int16_t* out, size_t frames);
+    bool mixDirect(int32_t* mix, int frames, VoiceScratch& scratch);
+    bool mixConverted(int32_t* mix, int frames, VoiceScratch& scratch);
+    void add(const int16_t* samples, int frames, int channels, int32_t* mix) const;
+
+    const SoundData* sound_ = nullptr; // null while idle
+    size_t position_ = 0;              // the next frame of the current pass
+    int passesLeft_ = 0;               // counting the current one
+    int32_t left_ = 0, right_ = 0;     // gains in 1/65536
+    std::unique_ptr<SDL_AudioStream, StreamFree> stream_; // only when the sound's rate or layout differs
+    int streamChannels_ = 0;
+    bool flushed_ = false; // every pass has gone into the stream
+};
+
+} // namespace native
