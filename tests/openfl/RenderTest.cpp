@@ -225,6 +225,68 @@ TEST(Image, UndecodableBytesGiveAnImageWithoutPixels) {
     EXPECT_EQ(fake.imagesDecoded, fake.imagesFreed);
 }
 
+// Pictures of one colour and decoded files keep no pixels of their own until written: they are
+// made when read, and made again after a release, the same; written pixels are never let go.
+TEST(Image, PixelsHeldAsAColourOrAFileAreMadeAgainAfterARelease) {
+    FakeNative fake;
+    const std::string bytes = FakeNative::fakeImage(3, 2, 0xFF405060);
+    const auto decoded = lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const std::shared_ptr<lime::graphics::Image> images[] = {decoded,
+                                                             std::make_shared<lime::graphics::Image>(3, 2, 0xFF405060)};
+    for (const auto& image : images) {
+        ASSERT_TRUE(image->hasPixels());
+        EXPECT_EQ(image->pixels(), std::vector<uint32_t>(6, 0xFF405060));
+        image->releasePixels();
+        EXPECT_EQ(image->getPixel32(2, 1), 0xFF405060u);
+        EXPECT_EQ(image->pixels(), std::vector<uint32_t>(6, 0xFF405060));
+        const uint64_t before = image->version();
+        image->setPixel32(1, 1, 0xFF000001);
+        EXPECT_GT(image->version(), before);
+        image->releasePixels();
+        EXPECT_EQ(image->getPixel32(1, 1), 0xFF000001u) << "a written pixel survives a release";
+        EXPECT_EQ(image->getPixel32(0, 0), 0xFF405060u);
+        image->fillRect(0, 0, 3, 2, 0xFF0000FF);
+        image->releasePixels();
+        EXPECT_EQ(image->pixels(), std::vector<uint32_t>(6, 0xFF0000FF));
+        image->fillRect(0, 0, 1, 1, 0xFFFF0000);
+        image->releasePixels();
+        EXPECT_EQ(image->getPixel32(0, 0), 0xFFFF0000u);
+        EXPECT_EQ(image->getPixel32(1, 0), 0xFF0000FFu);
+    }
+    EXPECT_EQ(fake.imagesDecoded, fake.imagesFreed);
+}
+
+TEST(Image, ADecodedFileIsDecodedAgainOnlyWhenItsPixelsAreReadAfterARelease) {
+    FakeNative fake;
+    const std::string bytes = FakeNative::fakeImage(2, 2, 0xFF112233);
+    const auto image = lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    EXPECT_EQ(fake.imagesDecoded, 1); // checked and measured, then let go
+    const lime::graphics::Image copy(*image);
+    EXPECT_EQ(copy.getPixel32(1, 1), 0xFF112233u);
+    EXPECT_EQ(image->pixels().size(), 4u);
+    EXPECT_EQ(image->pixels().size(), 4u);
+    EXPECT_EQ(fake.imagesDecoded, 3); // once for the copy, once for the original
+    image->releasePixels();
+    EXPECT_EQ(image->getPixel32(0, 0), 0xFF112233u);
+    EXPECT_EQ(fake.imagesDecoded, 4);
+}
+
+// The session lets go of a decoded picture's pixels once its texture holds them; a later write
+// to a bitmap of it re-uploads the whole picture, remade from its file.
+TEST_F(Rendering, APictureWrittenAfterItsPixelsWereLetGoShowsWhole) {
+    const std::string bytes = FakeNative::fakeImage(4, 4, 0xFF3366AA);
+    auto decoded = lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    auto b = std::make_shared<Bitmap>(std::make_shared<BitmapData>(decoded));
+    stage->rootClip()->addChild(b);
+    frame();
+    EXPECT_EQ(pixel(3, 3), 0xFF3366AAu);
+    b->bitmapData()->setPixel32(0, 0, 0xFFFFFFFF);
+    frame();
+    EXPECT_EQ(pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(3, 3), 0xFF3366AAu);
+    EXPECT_EQ(pixel(1, 0), 0xFF3366AAu);
+}
+
 TEST(BitmapDataPixels, OpaquePicturesKeepFullAlphaAndSetPixelKeepsAlpha) {
     BitmapData opaque(2, 2, false, 0x00123456);
     EXPECT_EQ(opaque.getPixel32(0, 0), 0xFF123456u);

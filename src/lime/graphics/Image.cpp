@@ -7,11 +7,26 @@
 
 namespace lime::graphics {
 
+namespace {
+
+// Decoded pixels, or nothing when the bytes do not decode.
+std::optional<std::vector<uint32_t>> decode(const unsigned char* data, size_t size, int& w, int& h) {
+    uint32_t* decoded = nullptr;
+    if (!data || size == 0 || !system::native().lime_image_decode(data, size, &w, &h, &decoded) || !decoded)
+        return std::nullopt;
+    // Copy out first so the native buffer is freed even if the allocation throws.
+    std::unique_ptr<uint32_t, void (*)(uint32_t*)> owned(decoded, system::native().lime_image_free);
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return std::vector<uint32_t>(owned.get(), owned.get() + static_cast<size_t>(w) * static_cast<size_t>(h));
+}
+
+} // namespace
+
 Image::Image(int width, int height, uint32_t fill) {
     if (width <= 0 || height <= 0) return;
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+    fill_ = fill;
 }
 
 Image::Image(int width, int height, std::vector<uint32_t> pixels) {
@@ -23,35 +38,79 @@ Image::Image(int width, int height, std::vector<uint32_t> pixels) {
     pixels_ = std::move(pixels);
 }
 
-Image::Image(const Image& other) : width_(other.width_), height_(other.height_), pixels_(other.pixels_) {}
-
-Image& Image::operator=(const Image& other) {
-    if (this == &other) return *this;
+Image::Image(const Image& other) {
+    const std::lock_guard<std::mutex> lock(other.mutex_);
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = other.pixels_;
+    fill_ = other.fill_;
+    encoded_ = other.encoded_;
+}
+
+Image& Image::operator=(const Image& other) {
+    if (this == &other) return *this;
+    const std::scoped_lock lock(mutex_, other.mutex_);
+    width_ = other.width_;
+    height_ = other.height_;
+    pixels_ = other.pixels_;
+    fill_ = other.fill_;
+    encoded_ = other.encoded_;
     ++version_;
     return *this;
 }
 
 std::shared_ptr<Image> Image::fromBytes(const unsigned char* data, size_t size) {
+    // Decoded once to check the bytes and learn the size; the pixels are made again when read.
     int w = 0, h = 0;
-    uint32_t* decoded = nullptr;
-    if (!data || size == 0 || !system::native().lime_image_decode(data, size, &w, &h, &decoded) || !decoded)
-        return std::make_shared<Image>();
-    // Copy out first so the native buffer is freed even if the allocation throws.
-    std::unique_ptr<uint32_t, void (*)(uint32_t*)> owned(decoded, system::native().lime_image_free);
-    if (w <= 0 || h <= 0) return std::make_shared<Image>();
-    std::vector<uint32_t> pixels(owned.get(), owned.get() + static_cast<size_t>(w) * static_cast<size_t>(h));
-    return std::make_shared<Image>(w, h, std::move(pixels));
+    if (!decode(data, size, w, h)) return std::make_shared<Image>();
+    auto image = std::make_shared<Image>();
+    image->width_ = w;
+    image->height_ = h;
+    image->encoded_ = std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size);
+    return image;
+}
+
+void Image::makePixels() const {
+    if (!pixels_.empty() || width_ <= 0) return;
+    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    if (fill_) {
+        pixels_.assign(count, *fill_);
+    } else if (encoded_) {
+        int w = 0, h = 0;
+        auto decoded = decode(reinterpret_cast<const unsigned char*>(encoded_->data()), encoded_->size(), w, h);
+        // The same bytes decoded before; should the decoder now refuse them, the picture is clear.
+        if (decoded && decoded->size() == count) pixels_ = std::move(*decoded);
+        else pixels_.assign(count, 0);
+    }
+}
+
+const std::vector<uint32_t>& Image::pixels() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    makePixels();
+    return pixels_;
+}
+
+void Image::releasePixels() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (fill_ || encoded_) std::vector<uint32_t>().swap(pixels_);
+}
+
+void Image::ownPixels() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    makePixels();
+    fill_.reset();
+    encoded_.reset();
 }
 
 uint32_t Image::getPixel32(int x, int y) const {
-    return inside(x, y) ? pixels_[static_cast<size_t>(y) * width_ + x] : 0;
+    if (!inside(x, y)) return 0;
+    if (fill_) return *fill_;
+    return pixels()[static_cast<size_t>(y) * width_ + x];
 }
 
 void Image::setPixel32(int x, int y, uint32_t argb) {
     if (!inside(x, y)) return;
+    ownPixels();
     pixels_[static_cast<size_t>(y) * width_ + x] = argb;
     ++version_;
 }
@@ -61,9 +120,18 @@ void Image::fillRect(int x, int y, int width, int height, uint32_t argb) {
     const int right = static_cast<int>(std::min<int64_t>(int64_t{x} + width, width_));
     const int bottom = static_cast<int>(std::min<int64_t>(int64_t{y} + height, height_));
     if (left >= right || top >= bottom) return;
-    for (int row = top; row < bottom; ++row) {
-        auto start = pixels_.begin() + static_cast<ptrdiff_t>(row) * width_;
-        std::fill(start + left, start + right, argb);
+    if (left == 0 && top == 0 && right == width_ && bottom == height_) {
+        // The whole picture: one colour again, with nothing to make.
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<uint32_t>().swap(pixels_);
+        encoded_.reset();
+        fill_ = argb;
+    } else {
+        ownPixels();
+        for (int row = top; row < bottom; ++row) {
+            auto start = pixels_.begin() + static_cast<ptrdiff_t>(row) * width_;
+            std::fill(start + left, start + right, argb);
+        }
     }
     ++version_;
 }

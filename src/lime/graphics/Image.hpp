@@ -4,11 +4,17 @@
 // every pixel write bumps. An image may hold no pixel data (a picture that did not decode):
 // then width and height are 0. Mutation on the main thread only; an image that no one changes
 // may be read from any thread.
+// Until its first write, a picture of one colour is held as that colour and a decoded file as
+// the file's bytes: the pixels are made when they are read, and can be let go again once a
+// texture holds them (releasePixels), because they can be made again the same.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace lime::graphics {
@@ -31,9 +37,12 @@ class Image {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    bool hasPixels() const { return !pixels_.empty(); }
-    const std::vector<uint32_t>& pixels() const { return pixels_; }
+    bool hasPixels() const { return width_ > 0; }
+    // Makes the pixels first when they are held as a colour or a file.
+    const std::vector<uint32_t>& pixels() const;
     uint64_t version() const { return version_; }
+    // Lets go of pixels that can be made again as they are; the next read makes them.
+    void releasePixels() const;
 
     // Reads outside the picture give 0; writes outside it do nothing.
     uint32_t getPixel32(int x, int y) const;
@@ -47,9 +56,15 @@ class Image {
 
   private:
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    void makePixels() const; // mutex_ held
+    // Before a write: the pixels become the image's own, and the colour or file is forgotten.
+    void ownPixels();
 
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
+    mutable std::mutex mutex_;
+    mutable std::vector<uint32_t> pixels_;       // empty while held as a colour or a file
+    std::optional<uint32_t> fill_;               // every pixel is this colour
+    std::shared_ptr<const std::string> encoded_; // the pixels decode from these bytes
     uint64_t version_ = 1;
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };

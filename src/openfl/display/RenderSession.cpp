@@ -71,6 +71,8 @@ RenderSession::Entry& RenderSession::textureFor(const lime::graphics::Image& ima
         e.content = ++lastContent_;
     }
     e.version = image.version();
+    // The texture holds the pixels now; those that can be made again need not be kept twice.
+    image.releasePixels();
     return e;
 }
 
