@@ -62,7 +62,11 @@ Image& Image::operator=(const Image& other) {
 std::shared_ptr<Image> Image::fromBytes(const unsigned char* data, size_t size) {
     // Decoded once to check the bytes and learn the size; the pixels are made again when read.
     int w = 0, h = 0;
-    if (!decode(data, size, w, h)) return std::make_shared<Image>();
+    uint32_t* decoded = nullptr;
+    if (!data || size == 0 || !system::native().lime_image_decode(data, size, &w, &h, &decoded) || !decoded)
+        return std::make_shared<Image>();
+    system::native().lime_image_free(decoded);
+    if (w <= 0 || h <= 0) return std::make_shared<Image>();
     auto image = std::make_shared<Image>();
     image->width_ = w;
     image->height_ = h;
