@@ -374,7 +374,12 @@ def verbose_switch_prints_the_loading_lines(args, tmp):
             game.wait_for_line("[lime.utils.Preloader] Preload complete")
         finally:
             err = game.stop()
-        check(err == "", "stderr %r" % err)
+        # The manifest lists none of the game's own pictures, so once loaded the game may stop on
+        # the first it asks for, if it gets there before it is stopped: nothing else is an error.
+        missing_picture = "Error: [lime.utils.Assets] ERROR: There is no IMAGE asset with an ID of "
+        stray = [line for line in err.splitlines()
+                 if not line.startswith(missing_picture) and not line.startswith(e2e.BOX_FAILED)]
+        check(stray == [], "stderr %r" % err)
         lines = [line for line in game.lines if line.startswith("[lime.")]
         preloading = ["[lime.utils.AssetLibrary] Preloading asset: %s [%s]" % (rel, kind)
                       for rel, kind, _ in VERBOSE_FILES]
