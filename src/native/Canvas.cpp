@@ -286,8 +286,7 @@ void Canvas::present() {
         std::optional<std::vector<SDL_Rect>> rects;
         if (backHoldsPresented_ && w == backWidth_ && h == backHeight_) rects = changes(presented_, drawing_, w, h);
         if (!rects) {
-            replay(drawing_, w, h);
-            show({SDL_Rect{0, 0, w, h}}, w, h);
+            replayOnScreen(drawing_);
         } else if (!rects->empty()) {
             for (const SDL_Rect& r : *rects) replay(drawing_, w, h, &r);
             show(*rects, w, h);

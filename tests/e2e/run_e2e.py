@@ -302,10 +302,19 @@ class Output:
     """The program's standard output, line by line, read as it comes."""
 
     def __init__(self, proc):
+        self.proc = proc
         self.lines = []
         self.cond = threading.Condition()
         self.thread = threading.Thread(target=self._read, args=(proc.stdout,), daemon=True)
         self.thread.start()
+
+    def wait_exit(self):
+        """The exit code and standard error once the program ends (its output is read here)."""
+        try:
+            code = self.proc.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+        return code, self.proc.stderr.read()
 
     def _read(self, stream):
         for line in stream:
@@ -349,12 +358,17 @@ class Output:
 SAMPLE_POINTS = [(600, 100), (700, 200), (560, 300), (760, 400), (300, 150)]
 
 
-def screen_colours(display, window):
+def window_rgb(display, window):
+    """The 800 × 600 window's pixels, 3 bytes each, row by row."""
     result = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"], env=game_env(display),
                             capture_output=True)
     check(result.returncode == 0, "import failed: %r" % result.stderr)
-    data = result.stdout
-    check(len(data) >= 800 * 600 * 3, "the screenshot holds %d bytes" % len(data))
+    check(len(result.stdout) >= 800 * 600 * 3, "the screenshot holds %d bytes" % len(result.stdout))
+    return result.stdout
+
+
+def screen_colours(display, window):
+    data = window_rgb(display, window)
     return [tuple(data[(y * 800 + x) * 3:(y * 800 + x) * 3 + 3]) for x, y in SAMPLE_POINTS]
 
 
@@ -406,11 +420,7 @@ def game_is_played_through(args, tmp):
             wait_picture(x.display, window, "back")
             check_run_lines(out.main_lines())
             close_window(args, x.display, window)
-            try:
-                code = proc.wait(timeout=TIMEOUT)
-            except subprocess.TimeoutExpired:
-                raise Failure("the program did not end")
-            err = proc.stderr.read()
+            code, err = out.wait_exit()
             check(code == 0, "exit code %s, stderr %r" % (code, err))
         finally:
             stop(proc)
@@ -432,10 +442,7 @@ def title_squares_leave_no_trails(args, tmp):
                 wait_picture(x.display, window, "back")
                 for _ in range(3):
                     time.sleep(1.0)
-                    result = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"],
-                                            env=game_env(x.display), capture_output=True)
-                    check(result.returncode == 0, "import failed: %r" % result.stderr)
-                    data = result.stdout
+                    data = window_rgb(x.display, window)
                     stray = sum(1 for y in range(600) for x_ in range(800)
                                 if not any(l <= x_ < r and t <= y < b for l, t, r, b in text_boxes)
                                 and not content_pack.colour_near(data[(y * 800 + x_) * 3:(y * 800 + x_) * 3 + 3], back))
@@ -496,11 +503,7 @@ def shipped_game_is_played_through(args, tmp):
                   "the ending showed %r" % ending_pictures)
             check(title and title[0] == "back", "the title showed %r; the title picture is %r" % (title, pictures["back"]))
             close_window(args, x.display, window)
-            try:
-                code = proc.wait(timeout=TIMEOUT)
-            except subprocess.TimeoutExpired:
-                raise Failure("the program did not end")
-            err = proc.stderr.read()
+            code, err = out.wait_exit()
             check(code == 0 and err == "", "exit code %s, stderr %r" % (code, err))
         finally:
             stop(proc)
