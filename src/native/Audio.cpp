@@ -5,6 +5,7 @@
 #include "native/Immortal.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace native {
 namespace {
@@ -33,22 +34,62 @@ AudioOutput& AudioOutput::instance() {
 }
 
 bool AudioOutput::ready() {
-    if (!tried_) {
-        tried_ = true;
-        open();
-    }
-    return device_ != 0;
+    if (state_ == State::Closed) startOpening();
+    if (state_ == State::Opening) takeOpenedDevice();
+    return state_ != State::Failed;
 }
 
-bool AudioOutput::open() {
+void AudioOutput::startOpening() {
     finished_.reserve(kChannels);
-    device_ = openDevice(&AudioOutput::fill, this);
-    if (device_ == 0) {
+    state_ = State::Opening;
+#ifdef _WIN32
+    // SDL's WASAPI driver keeps COM objects of the thread that starts audio: here that thread
+    // must be one that lives on.
+    opened_ = openDevice(&AudioOutput::fill, this);
+    openerDone_.store(true, std::memory_order_release);
+    takeOpenedDevice();
+#else
+    // Up before the opener starts, so that audio and a later video start on the main thread never
+    // both set the event queue up.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return finishOpening(0);
+    opener_ = std::thread([this] {
+        opened_ = openDevice(&AudioOutput::fill, this);
+        openerDone_.store(true, std::memory_order_release);
+    });
+    // A process that ends normally must not unload what the opener is still running in.
+    std::atexit([] {
+        AudioOutput& output = instance();
+        if (output.opener_.joinable()) output.opener_.join();
+    });
+#endif
+}
+
+void AudioOutput::takeOpenedDevice() {
+    if (!openerDone_.load(std::memory_order_acquire)) return;
+    if (opener_.joinable()) opener_.join();
+    SDL_AudioDeviceID device = opened_;
+    // Here rather than on the opener: hints are set on the main thread only.
+    if (device == 0) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        device_ = openDevice(&AudioOutput::fill, this);
+        device = openDevice(&AudioOutput::fill, this);
     }
-    if (device_ != 0 && !paused_) SDL_PauseAudioDevice(device_, 0); // a new device starts paused
-    return device_ != 0;
+    finishOpening(device);
+}
+
+void AudioOutput::finishOpening(SDL_AudioDeviceID device) {
+    device_ = device;
+    state_ = device != 0 ? State::Open : State::Failed;
+    if (device_ != 0) {
+        if (!paused_) SDL_PauseAudioDevice(device_, 0); // a new device starts paused
+        return;
+    }
+    // Nothing will ever mix the voices started while opening: they end unheard.
+    for (int channel = 0; channel < kChannels; ++channel) {
+        Voice& voice = voices_[static_cast<size_t>(channel)];
+        if (!voice.active()) continue;
+        voice.stop();
+        queueFinished(channel);
+    }
 }
 
 void SDLCALL AudioOutput::fill(void* self, Uint8* stream, int length) {
@@ -80,6 +121,7 @@ void AudioOutput::queueFinished(int channel) {
 }
 
 std::vector<int> AudioOutput::takeFinished() {
+    if (state_ == State::Opening) takeOpenedDevice();
     std::vector<int> taken;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -95,8 +137,8 @@ std::vector<int> AudioOutput::takeFinished() {
 }
 
 std::unique_ptr<lime_audio> AudioOutput::decode(const unsigned char* data, size_t size) {
-    ready(); // decoding does not need the device, but a sound is loaded to be played
     std::optional<SoundData> sound = SoundData::decode(data, size);
+    ready(); // decoding does not need the device, but a sound is loaded to be played
     if (!sound) return nullptr;
     return std::make_unique<lime_audio>(std::move(*sound));
 }
@@ -118,7 +160,7 @@ int AudioOutput::play(const lime_audio& audio, int passes, double gain, double p
 }
 
 void AudioOutput::stopVoicesOf(const SoundData& sound) {
-    if (device_ == 0) return;
+    if (state_ == State::Closed) return;
     SDL_LockAudioDevice(device_);
     for (int channel = 0; channel < kChannels; ++channel) {
         Voice& voice = voices_[static_cast<size_t>(channel)];
@@ -133,11 +175,13 @@ void AudioOutput::stopVoicesOf(const SoundData& sound) {
 // cannot be mixed before the resume.
 void AudioOutput::pauseAll() {
     paused_ = true;
+    ready();
     if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
 }
 
 void AudioOutput::resumeAll() {
     paused_ = false;
+    ready();
     if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 

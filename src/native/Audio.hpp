@@ -1,10 +1,14 @@
 // Sound on SDL's own audio: decoded sounds (struct lime_audio of the C ABI) and the output that
 // mixes them on 64 channels. The device opens on first use, on SDL's "dummy" driver when no real
-// one opens, so decoding and playing work headless. A channel is not reused until its completion
-// has been taken (takeFinished), so a report never names a newer voice. pauseAll holds the whole
-// output device: nothing is mixed, voices keep their places, the output is silent.
-// Main thread only, except the mixing callback on SDL's audio thread, which runs with the device
-// locked and only queues completions.
+// one opens, so decoding and playing work headless. Opening can take a while (a sound server to
+// ask; with no sound card, SDL's wait for ALSA's device watcher before the fallback), so outside
+// Windows it runs on a thread of its own: voices started meanwhile wait on their channels and are
+// mixed once the device is open. A channel is not reused until its completion has been taken
+// (takeFinished), so a report never names a newer voice. pauseAll holds the whole output device:
+// nothing is mixed, voices keep their places, the output is silent.
+// Main thread only, except the opening thread, which only opens the device (paused, so that
+// nothing is mixed before the main thread takes it), and the mixing callback on SDL's audio
+// thread, which runs with the device locked and only queues completions.
 #pragma once
 
 #include "native/SoundData.hpp"
@@ -14,8 +18,10 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 struct lime_audio final {
@@ -47,8 +53,13 @@ public:
     std::vector<int> takeFinished();
 
 private:
+    enum class State { Closed, Opening, Open, Failed };
+
+    // True while voices can be started: the device is open, or opening.
     bool ready();
-    bool open();
+    void startOpening();
+    void takeOpenedDevice();
+    void finishOpening(SDL_AudioDeviceID device);
     int freeChannel() const;
     void queueFinished(int channel);
     static void SDLCALL fill(void* self, Uint8* stream, int length);
@@ -57,8 +68,13 @@ private:
     std::mutex mutex_;
     std::vector<int> finished_; // guarded by mutex_: filled on the audio thread, room for every channel
     std::array<bool, kChannels> busy_{}; // playing, or finished but not yet taken
-    bool tried_ = false, paused_ = false;
-    SDL_AudioDeviceID device_ = 0; // 0 while closed
+    State state_ = State::Closed;
+    bool paused_ = false;
+    SDL_AudioDeviceID device_ = 0; // 0 until open: locking it is then a no-op, and nothing mixes
+
+    std::thread opener_;
+    SDL_AudioDeviceID opened_ = 0; // the opener's result, written before openerDone_
+    std::atomic<bool> openerDone_{false};
 
     // The audio thread's, and the main thread's only with the device locked.
     std::array<Voice, kChannels> voices_;

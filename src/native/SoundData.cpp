@@ -58,8 +58,6 @@ bool toSigned16(const SDL_AudioSpec& spec, const Uint8* buffer, Uint32 length, s
 }
 
 std::optional<SoundData> decodeWav(const unsigned char* data, size_t size) {
-    // A cut-off WAV is refused rather than played short.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
     SDL_AudioSpec spec;
     Uint8* raw = nullptr;
     Uint32 length = 0;
@@ -147,6 +145,10 @@ std::optional<SoundData> decodeOgg(const unsigned char* data, size_t size) {
 } // namespace
 
 std::optional<SoundData> SoundData::decode(const unsigned char* data, size_t size) {
+    // A cut-off WAV is refused rather than played short. Set at the first decode, before the
+    // device's opening thread can be reading hints.
+    static const bool strictWav = SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    (void)strictWav;
     if (!data || size > static_cast<size_t>(INT_MAX)) return std::nullopt;
     if (isWav(data, size)) return decodeWav(data, size);
     if (isOgg(data, size)) return decodeOgg(data, size);

@@ -190,10 +190,13 @@ protected:
         lime::utils::Preloader preloader;
         preloader.addLibraryName("default");
         preloader.load();
-        ASSERT_TRUE(openfl::utils::Assets::getSound(kShort.id)); // opens the device
-        ASSERT_EQ(outputDriver(), "disk") << "the device was opened before this case chose the disk driver; "
-                                             "run the case in a process of its own, as ctest does";
+        ASSERT_TRUE(openfl::utils::Assets::getSound(kShort.id)); // starts opening the device
         app.setFrameRate(250);
+        if (awaitDevice) {
+            run({grownBy(1)}); // the recording grows once the device is open
+            ASSERT_EQ(outputDriver(), "disk") << "the device was opened before this case chose the disk driver; "
+                                                 "run the case in a process of its own, as ctest does";
+        }
         ::testing::internal::CaptureStdout();
         player = std::make_shared<SongPlayer>();
         (void)::testing::internal::GetCapturedStdout();
@@ -263,6 +266,7 @@ protected:
         return DiskSession::get().read(mark);
     }
 
+    bool awaitDevice = true; // false: the case starts while the device may still be opening
     lime::app::Application app;
     std::shared_ptr<SongPlayer> player;
     std::vector<std::shared_ptr<openfl::media::SoundChannel>> channels;
@@ -404,6 +408,23 @@ TEST_F(SongPlayerDiskAudioTest, SoundsInOtherFormatsPlayAsTheirSamplesAtTheOutpu
         ASSERT_NEAR(heard.left[i], kHalfRateMono.level, kHalfRateMono.level / 100) << "frame " << i - first;
     EXPECT_TRUE(heard.centred());
     EXPECT_EQ(completions, 2);
+}
+
+// The device opens on a thread of its own: a voice started meanwhile waits, and is heard whole
+// once the device is open.
+class FirstSoundDiskAudioTest : public SongPlayerDiskAudioTest {
+protected:
+    FirstSoundDiskAudioTest() { awaitDevice = false; }
+};
+
+TEST_F(FirstSoundDiskAudioTest, ASoundStartedWhileTheDeviceOpensIsHeardWhole) {
+    const Capture heard = hear([&] { play(kLong, 1); });
+    EXPECT_EQ(outputDriver(), "disk");
+    const auto runs = heard.runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].second - runs[0].first, static_cast<size_t>(kLong.frames));
+    EXPECT_EQ(heard.levels(), (std::set<int>{0, kLong.level}));
+    EXPECT_EQ(completions, 1);
 }
 
 } // namespace
