@@ -27,7 +27,8 @@ void BM_ImageCheck(benchmark::State& state) {
     const auto& api = testsupport::loadRealNative();
     int width = 0, height = 0;
     for (auto _ : state)
-        if (!api.lime_image_check(data(), picture().size(), &width, &height)) state.SkipWithError("no picture");
+        if (!api.lime_image_check(data(), picture().size(), &width, &height))
+            state.SkipWithError("no picture");
 }
 BENCHMARK(BM_ImageCheck)->Unit(benchmark::kMillisecond);
 
@@ -36,7 +37,8 @@ BENCHMARK(BM_ImageCheck)->Unit(benchmark::kMillisecond);
 void BM_ImageDecodeInto(benchmark::State& state) {
     const auto& api = testsupport::loadRealNative();
     int width = 0, height = 0;
-    if (!api.lime_image_check(data(), picture().size(), &width, &height)) return state.SkipWithError("no picture");
+    if (!api.lime_image_check(data(), picture().size(), &width, &height))
+        return state.SkipWithError("no picture");
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     std::vector<uint32_t> kept(count);
     for (auto _ : state) {

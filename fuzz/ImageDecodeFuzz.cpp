@@ -12,7 +12,8 @@ namespace {
 
 uint32_t bigEndian(const unsigned char* p, int bytes) {
     uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
+    for (int i = 0; i < bytes; ++i)
+        value = value << 8 | p[i];
     return value;
 }
 
@@ -47,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     uint32_t claimedWidth = 0, claimedHeight = 0;
     if (checked) {
         claimedWidth = static_cast<uint32_t>(width), claimedHeight = static_cast<uint32_t>(height);
-    } else if (!claimedSize(data, size, claimedWidth, claimedHeight) || claimedWidth == 0 || claimedHeight == 0 ||
-               claimedWidth > native::kMaxSide || claimedHeight > native::kMaxSide ||
+    } else if (!claimedSize(data, size, claimedWidth, claimedHeight) || claimedWidth == 0 ||
+               claimedHeight == 0 || claimedWidth > native::kMaxSide || claimedHeight > native::kMaxSide ||
                uint64_t{claimedWidth} * claimedHeight > native::kMaxPixels) {
         return 0; // refused before any picture would be made
     }

@@ -37,7 +37,9 @@ inline const lime::system::NativeApi& loadRealNative() {
 struct DecodedPicture {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels; // 0xAARRGGBB
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    uint32_t at(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 };
 
 // A picture through the real module as the lime layer decodes it: checked for its size, then
