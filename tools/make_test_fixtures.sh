@@ -26,6 +26,12 @@ convert -size 8x8 xc:'#ff0000' -size 8x8 xc:'#0000ff' +append -strip -quality 95
 convert "$out/red_blue_16x8.jpg" -strip -interlace Plane -quality 95 -sampling-factor 1x1 \
   "$out/red_blue_16x8_progressive.jpg"
 
+# 21x13 JPEG in 4:2:0, a size that fills no whole block, baseline and progressive.
+convert -size 11x13 xc:'#ff0000' -size 10x13 xc:'#0000ff' +append -strip -quality 90 -sampling-factor 2x2 \
+  "$out/red_blue_21x13_420.jpg"
+convert "$out/red_blue_21x13_420.jpg" -strip -interlace Plane -quality 90 -sampling-factor 2x2 \
+  "$out/red_blue_21x13_420_progressive.jpg"
+
 # 16x8 JPEG, left half grey 0x40, right half 0xC0, one grey component.
 convert -size 8x8 xc:'#404040' -size 8x8 xc:'#c0c0c0' +append -strip -colorspace Gray -quality 95 "$out/grey_16x8.jpg"
 # 16x8 JPEG in CMYK (Adobe's inverted inks), left half red, right half blue.

@@ -1,6 +1,6 @@
 // Pictures: JPEG through libjpeg-turbo and PNG through libpng, decoded straight into the
-// 0xAARRGGBB straight-alpha result (no picture-sized copy in between: start-up's peak memory
-// would keep it).
+// caller's 0xAARRGGBB straight-alpha pixels (no picture-sized copy in between: start-up's peak
+// memory would keep it). A check runs the same reader with every row going to one small buffer.
 #include "native/api.h"
 
 #include "native/Guard.hpp"
@@ -14,10 +14,8 @@
 #include <bit>
 #include <csetjmp>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <utility>
+#include <vector>
 
 namespace native {
 namespace {
@@ -35,27 +33,39 @@ constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
 // libjpeg's own working memory (a progressive picture keeps all its coefficients).
 constexpr long kMaxJpegMemory = 512L << 20;
 
-struct FreePixels {
-    void operator()(uint32_t* pixels) const { std::free(pixels); }
+// Where the decoded rows go: into the caller's picture of a known size, or, for a check, all
+// into one reused row, so that a check never holds a picture-sized buffer.
+class Rows {
+public:
+    Rows() = default; // a check
+    Rows(uint32_t* out, uint32_t width, uint32_t height) : out_(out), width_(width), height_(height) {}
+
+    // The picture's full size, once known: within the bounds, and the size asked for.
+    bool begin(uint32_t width, uint32_t height) {
+        if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || uint64_t{width} * height > kMaxPixels)
+            return false;
+        if (out_) return width == width_ && height == height_;
+        width_ = width;
+        height_ = height;
+        return true;
+    }
+    bool whole() const { return out_ != nullptr; }
+    // A check's row holds `bytes` (a scaled-down JPEG row is shorter than the picture's).
+    void reserveRow(size_t bytes) {
+        if (!out_) row_.resize(bytes);
+    }
+    unsigned char* row(size_t y) {
+        return out_ ? reinterpret_cast<unsigned char*>(out_ + y * width_) : row_.data();
+    }
+    uint32_t* pixels() const { return out_; }
+    uint32_t width() const { return width_; }
+    uint32_t height() const { return height_; }
+
+private:
+    uint32_t* out_ = nullptr;
+    uint32_t width_ = 0, height_ = 0;
+    std::vector<unsigned char> row_;
 };
-
-// The result; malloc'ed because lime_image_free frees it.
-struct Picture {
-    uint32_t width = 0, height = 0;
-    std::unique_ptr<uint32_t[], FreePixels> pixels;
-};
-
-bool allocate(Picture& picture, uint32_t width, uint32_t height) {
-    if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || uint64_t{width} * height > kMaxPixels) return false;
-    picture.pixels.reset(static_cast<uint32_t*>(std::malloc(size_t{width} * height * 4)));
-    picture.width = width;
-    picture.height = height;
-    return picture.pixels != nullptr;
-}
-
-unsigned char* row(const Picture& picture, size_t y) {
-    return reinterpret_cast<unsigned char*>(picture.pixels.get() + y * picture.width);
-}
 
 // --- JPEG
 
@@ -72,7 +82,6 @@ void jpegQuiet(j_common_ptr) {}
 struct JpegDecode {
     jpeg_decompress_struct info{};
     JpegError error{};
-    Picture picture;
     JpegDecode() {
         info.err = jpeg_std_error(&error.manager);
         error.manager.error_exit = jpegFail;
@@ -85,9 +94,8 @@ struct JpegDecode {
 
 // Four bytes C, M, Y, K per pixel to 0xAARRGGBB in place. Adobe's files (most CMYK JPEGs) store
 // the inks inverted.
-void cmykToArgb(const Picture& picture, bool inverted) {
-    unsigned char* p = row(picture, 0);
-    const size_t count = size_t{picture.width} * picture.height;
+void cmykToArgb(uint32_t* pixels, size_t count, bool inverted) {
+    auto* p = reinterpret_cast<unsigned char*>(pixels);
     for (size_t i = 0; i < count; ++i, p += 4) {
         unsigned c = p[0], m = p[1], y = p[2], k = p[3];
         if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
@@ -96,7 +104,7 @@ void cmykToArgb(const Picture& picture, bool inverted) {
     }
 }
 
-bool readJpeg(JpegDecode& d, const unsigned char* data, size_t size) {
+bool readJpeg(JpegDecode& d, const unsigned char* data, size_t size, Rows& rows) {
     if (setjmp(d.error.jump)) return false;
     jpeg_create_decompress(&d.info);
     d.info.mem->max_memory_to_use = kMaxJpegMemory;
@@ -104,19 +112,29 @@ bool readJpeg(JpegDecode& d, const unsigned char* data, size_t size) {
     jpeg_read_header(&d.info, TRUE);
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
     d.info.out_color_space = cmyk ? JCS_CMYK : kLittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
-    if (!allocate(d.picture, d.info.image_width, d.info.image_height)) return false;
+    if (!rows.begin(d.info.image_width, d.info.image_height)) return false;
+    if (!rows.whole()) {
+        // A check: the entropy decoding still covers the whole stream, but each block gives one
+        // pixel, the cheapest way.
+        d.info.scale_num = 1;
+        d.info.scale_denom = 8;
+        d.info.do_fancy_upsampling = FALSE;
+        d.info.dct_method = JDCT_IFAST;
+    }
     jpeg_start_decompress(&d.info);
-    if (d.info.output_width != d.picture.width || d.info.output_height != d.picture.height || d.info.output_components != 4)
+    if (d.info.output_components != 4 ||
+        (rows.whole() && (d.info.output_width != rows.width() || d.info.output_height != rows.height())))
         return false;
+    rows.reserveRow(size_t{d.info.output_width} * 4);
     constexpr JDIMENSION kRowsPerRead = 16;
-    JSAMPROW rows[kRowsPerRead];
+    JSAMPROW batch[kRowsPerRead];
     while (d.info.output_scanline < d.info.output_height) {
         const JDIMENSION first = d.info.output_scanline;
-        const JDIMENSION count = std::min(kRowsPerRead, d.info.output_height - first);
-        for (JDIMENSION i = 0; i < count; ++i) rows[i] = row(d.picture, first + i);
-        if (jpeg_read_scanlines(&d.info, rows, count) == 0) return false;
+        const JDIMENSION count = rows.whole() ? std::min(kRowsPerRead, d.info.output_height - first) : 1;
+        for (JDIMENSION i = 0; i < count; ++i) batch[i] = rows.row(first + i);
+        if (jpeg_read_scanlines(&d.info, batch, count) == 0) return false;
     }
-    if (cmyk) cmykToArgb(d.picture, d.info.saw_Adobe_marker);
+    if (cmyk && rows.whole()) cmykToArgb(rows.pixels(), size_t{rows.width()} * rows.height(), d.info.saw_Adobe_marker);
     jpeg_finish_decompress(&d.info);
     return true;
 }
@@ -144,7 +162,6 @@ struct PngDecode {
     png_structp png = nullptr;
     png_infop info = nullptr;
     PngSource source;
-    Picture picture;
     PngDecode(const unsigned char* data, size_t size) : source{data, size, 0} {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFail, pngQuiet);
         if (png) info = png_create_info_struct(png);
@@ -154,7 +171,7 @@ struct PngDecode {
     PngDecode& operator=(const PngDecode&) = delete;
 };
 
-bool readPng(PngDecode& d) {
+bool readPng(PngDecode& d, Rows& rows) {
     if (setjmp(png_jmpbuf(d.png))) return false;
     png_set_read_fn(d.png, &d.source, pngRead);
     png_set_user_limits(d.png, kMaxSide, kMaxSide);
@@ -175,9 +192,11 @@ bool readPng(PngDecode& d) {
     }
     const int passes = png_set_interlace_handling(d.png);
     png_read_update_info(d.png, d.info);
-    if (png_get_rowbytes(d.png, d.info) != size_t{width} * 4 || !allocate(d.picture, width, height)) return false;
+    if (png_get_rowbytes(d.png, d.info) != size_t{width} * 4 || !rows.begin(width, height)) return false;
+    // A check reads every pass into its one row: the rows it combines are then junk, which is fine.
+    rows.reserveRow(size_t{width} * 4);
     for (int pass = 0; pass < passes; ++pass)
-        for (uint32_t y = 0; y < height; ++y) png_read_row(d.png, row(d.picture, y), nullptr);
+        for (uint32_t y = 0; y < height; ++y) png_read_row(d.png, rows.row(y), nullptr);
     return true;
 }
 
@@ -190,21 +209,17 @@ bool isJpeg(const unsigned char* data, size_t size) {
     return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-bool handOver(bool read, Picture& from, Picture& to) {
-    if (read) to = std::move(from);
-    return read;
-}
-
 // Only JPEG and PNG are pictures here; anything else is refused before a decoder sees it.
-bool decode(const unsigned char* data, size_t size, Picture& picture) {
+bool decode(const unsigned char* data, size_t size, Rows& rows) {
+    if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return false;
     if (isPng(data, size)) {
         PngDecode d(data, size);
-        return handOver(d.info && readPng(d), d.picture, picture);
+        return d.info && readPng(d, rows);
     }
     // libjpeg pads a cut-off stream with grey and calls it a warning: check the stream first.
     if (isJpeg(data, size) && jpegStreamComplete(data, size)) {
         JpegDecode d;
-        return handOver(readJpeg(d, data, size), d.picture, picture);
+        return readJpeg(d, data, size, rows);
     }
     return false;
 }
@@ -214,20 +229,22 @@ bool decode(const unsigned char* data, size_t size, Picture& picture) {
 
 extern "C" {
 
-LIME_EXPORT int lime_image_decode(const unsigned char* data, size_t size, int* width, int* height, uint32_t** pixels) {
+LIME_EXPORT int lime_image_check(const unsigned char* data, size_t size, int* width, int* height) {
     return native::guarded(0, [&] {
-        if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX) || !width || !height || !pixels) return 0;
-        native::Picture picture;
-        if (!native::decode(data, size, picture)) return 0;
-        *width = static_cast<int>(picture.width);
-        *height = static_cast<int>(picture.height);
-        *pixels = picture.pixels.release();
+        native::Rows rows;
+        if (!width || !height || !native::decode(data, size, rows)) return 0;
+        *width = static_cast<int>(rows.width());
+        *height = static_cast<int>(rows.height());
         return 1;
     });
 }
 
-LIME_EXPORT void lime_image_free(uint32_t* pixels) {
-    std::free(pixels);
+LIME_EXPORT int lime_image_decode_into(const unsigned char* data, size_t size, int width, int height, uint32_t* out) {
+    return native::guarded(0, [&] {
+        if (!out || width <= 0 || height <= 0) return 0;
+        native::Rows rows(out, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+        return native::decode(data, size, rows) ? 1 : 0;
+    });
 }
 
 } // extern "C"

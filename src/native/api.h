@@ -118,9 +118,12 @@ typedef struct lime_glyph {
     X(void, lime_render_present, (lime_window* window))                                                 \
     /* reads back the last presented frame; 1 on success, 0 when the rectangle is not inside it */    \
     X(int, lime_render_read_pixels, (lime_window* window, int x, int y, int width, int height, uint32_t* out)) \
-    /* pictures: JPEG and PNG to pixels; 1 on success, *pixels freed with lime_image_free */            \
-    X(int, lime_image_decode, (const unsigned char* data, size_t size, int* width, int* height, uint32_t** pixels)) \
-    X(void, lime_image_free, (uint32_t* pixels))                                                        \
+    /* pictures, JPEG and PNG. check: 1 when decode_into would decode the data, with its size;      \
+       keeps nothing and makes no picture-sized pixels. decode_into: the picture into out, width *   \
+       height pixels; 1 on success, 0 when the data does not decode or is not exactly that size (out \
+       may then hold some rows already) */                                                             \
+    X(int, lime_image_check, (const unsigned char* data, size_t size, int* width, int* height))         \
+    X(int, lime_image_decode_into, (const unsigned char* data, size_t size, int width, int height, uint32_t* out)) \
     /* fonts through FreeType; NULL when the data is no font */                                         \
     X(lime_font*, lime_font_open_file, (const char* path))                                              \
     X(lime_font*, lime_font_open_memory, (const unsigned char* data, size_t size))                      \

@@ -17,21 +17,12 @@
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels; // 0xAARRGGBB
-};
+using Picture = testsupport::DecodedPicture;
 
 bool decodePicture(const std::string& bytes, Picture& picture) {
-    const auto& api = testsupport::loadRealNative();
-    uint32_t* pixels = nullptr;
-    if (!api.lime_image_decode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                               &picture.width, &picture.height, &pixels))
-        return false;
-    picture.pixels.assign(pixels,
-                          pixels + static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
-    api.lime_image_free(pixels);
-    return true;
+    auto decoded = testsupport::decodeRealPicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (decoded) picture = std::move(*decoded);
+    return decoded.has_value();
 }
 
 struct Area {

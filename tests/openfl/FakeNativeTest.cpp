@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using lime::system::native;
 using testsupport::FakeNative;
 
@@ -19,20 +21,21 @@ lime_window_config config(int w, int h) {
 TEST(FakeNative, DecodesOnlyTheSyntheticPictureFormat) {
     FakeNative fake;
     const std::string good = FakeNative::fakeImage(3, 2, 0x80FF0000);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(good.data());
     int w = 0, h = 0;
-    uint32_t* px = nullptr;
-    ASSERT_EQ(native().lime_image_decode(reinterpret_cast<const unsigned char*>(good.data()), good.size(), &w,
-                                         &h, &px),
-              1);
+    ASSERT_EQ(native().lime_image_check(bytes, good.size(), &w, &h), 1);
     EXPECT_EQ(w, 3);
     EXPECT_EQ(h, 2);
+    std::vector<uint32_t> px(6);
+    ASSERT_EQ(native().lime_image_decode_into(bytes, good.size(), 3, 2, px.data()), 1);
     EXPECT_EQ(px[5], 0x80FF0000u);
-    native().lime_image_free(px);
+    EXPECT_EQ(native().lime_image_decode_into(bytes, good.size(), 2, 3, px.data()), 0) << "not that size";
     const std::string bad = "JFIF....";
-    EXPECT_EQ(native().lime_image_decode(reinterpret_cast<const unsigned char*>(bad.data()), bad.size(), &w,
-                                         &h, &px),
-              0);
-    EXPECT_EQ(fake.imagesDecoded, fake.imagesFreed);
+    const auto* badBytes = reinterpret_cast<const unsigned char*>(bad.data());
+    EXPECT_EQ(native().lime_image_check(badBytes, bad.size(), &w, &h), 0);
+    EXPECT_EQ(native().lime_image_decode_into(badBytes, bad.size(), 3, 2, px.data()), 0);
+    EXPECT_EQ(fake.imagesChecked, 2);
+    EXPECT_EQ(fake.imagesDecoded, 1);
 }
 
 TEST(FakeNative, CompositesDrawsWithStraightAlpha) {

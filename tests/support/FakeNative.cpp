@@ -215,24 +215,27 @@ struct FakeNative::Impl {
     }
 
     // --- pictures ---
-    static int lime_image_decode(const unsigned char* data, size_t size, int* width, int* height,
-                                 uint32_t** pixels) {
+    // "FAKEIMG <width> <height> <argb hex>": one colour.
+    static bool readFakeImage(const unsigned char* data, size_t size, int& w, int& h, uint32_t& argb) {
         std::istringstream in;
-        if (!readTagged(data, size, "FAKEIMG ", in)) return 0;
+        return readTagged(data, size, "FAKEIMG ", in) && (in >> w >> h >> std::hex >> argb) && w > 0 && h > 0;
+    }
+    static int lime_image_check(const unsigned char* data, size_t size, int* width, int* height) {
         int w = 0, h = 0;
         uint32_t argb = 0;
-        if (!(in >> w >> h >> std::hex >> argb) || w <= 0 || h <= 0) return 0;
-        const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-        auto* out = static_cast<uint32_t*>(std::malloc(n * sizeof(uint32_t)));
-        std::fill(out, out + n, argb);
-        *width = w, *height = h, *pixels = out;
-        ++fake().imagesDecoded;
+        ++fake().imagesChecked;
+        if (!readFakeImage(data, size, w, h, argb)) return 0;
+        *width = w, *height = h;
         return 1;
     }
-    static void lime_image_free(uint32_t* pixels) {
-        if (!pixels) return;
-        std::free(pixels);
-        ++fake().imagesFreed;
+    static int lime_image_decode_into(const unsigned char* data, size_t size, int width, int height,
+                                      uint32_t* out) {
+        int w = 0, h = 0;
+        uint32_t argb = 0;
+        if (!out || !readFakeImage(data, size, w, h, argb) || w != width || h != height) return 0;
+        std::fill(out, out + static_cast<size_t>(w) * static_cast<size_t>(h), argb);
+        ++fake().imagesDecoded;
+        return 1;
     }
 
     // --- fonts ---

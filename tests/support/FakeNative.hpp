@@ -128,7 +128,7 @@ class FakeNative {
 
     // --- pictures ---
     static std::string fakeImage(int width, int height, uint32_t argb);
-    int imagesDecoded = 0, imagesFreed = 0;
+    int imagesChecked = 0, imagesDecoded = 0; // lime_image_check calls; pictures decode_into made
 
     // --- fonts ---
     static std::string fakeFont(const std::string& family);

@@ -5,10 +5,13 @@
 
 #include "lime/system/NativeApi.hpp"
 
+#include <cstdint>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -29,6 +32,26 @@ inline const lime::system::NativeApi& loadRealNative() {
     }();
     lime::system::installNative(&api);
     return api;
+}
+
+struct DecodedPicture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels; // 0xAARRGGBB
+    uint32_t at(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+};
+
+// A picture through the real module as the lime layer decodes it: checked for its size, then
+// decoded into pixels of that size. Nothing when either refuses.
+inline std::optional<DecodedPicture> decodeRealPicture(const unsigned char* data, size_t size) {
+    const auto& api = loadRealNative();
+    DecodedPicture picture;
+    if (!api.lime_image_check(data, size, &picture.width, &picture.height)) return std::nullopt;
+    picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
+    if (!api.lime_image_decode_into(data, size, picture.width, picture.height, picture.pixels.data()))
+        return std::nullopt;
+    return picture;
 }
 
 } // namespace testsupport

@@ -7,21 +7,6 @@
 
 namespace lime::graphics {
 
-namespace {
-
-// Decoded pixels, or nothing when the bytes do not decode.
-std::optional<std::vector<uint32_t>> decode(const unsigned char* data, size_t size, int& w, int& h) {
-    uint32_t* decoded = nullptr;
-    if (!data || size == 0 || !system::native().lime_image_decode(data, size, &w, &h, &decoded) || !decoded)
-        return std::nullopt;
-    // Copy out first so the native buffer is freed even if the allocation throws.
-    std::unique_ptr<uint32_t, void (*)(uint32_t*)> owned(decoded, system::native().lime_image_free);
-    if (w <= 0 || h <= 0) return std::nullopt;
-    return std::vector<uint32_t>(owned.get(), owned.get() + static_cast<size_t>(w) * static_cast<size_t>(h));
-}
-
-} // namespace
-
 Image::Image(int width, int height, uint32_t fill) {
     if (width <= 0 || height <= 0) return;
     width_ = width;
@@ -60,13 +45,10 @@ Image& Image::operator=(const Image& other) {
 }
 
 std::shared_ptr<Image> Image::fromBytes(const unsigned char* data, size_t size) {
-    // Decoded once to check the bytes and learn the size; the pixels are made again when read.
+    // Only checked and measured here; the pixels are decoded when first read.
     int w = 0, h = 0;
-    uint32_t* decoded = nullptr;
-    if (!data || size == 0 || !system::native().lime_image_decode(data, size, &w, &h, &decoded) || !decoded)
+    if (!data || size == 0 || !system::native().lime_image_check(data, size, &w, &h) || w <= 0 || h <= 0)
         return std::make_shared<Image>();
-    system::native().lime_image_free(decoded);
-    if (w <= 0 || h <= 0) return std::make_shared<Image>();
     auto image = std::make_shared<Image>();
     image->width_ = w;
     image->height_ = h;
@@ -80,11 +62,11 @@ void Image::makePixels() const {
     if (fill_) {
         pixels_.assign(count, *fill_);
     } else if (encoded_) {
-        int w = 0, h = 0;
-        auto decoded = decode(reinterpret_cast<const unsigned char*>(encoded_->data()), encoded_->size(), w, h);
-        // The same bytes decoded before; should the decoder now refuse them, the picture is clear.
-        if (decoded && decoded->size() == count) pixels_ = std::move(*decoded);
-        else pixels_.assign(count, 0);
+        pixels_.resize(count);
+        // The same bytes passed the check; should the decoder now refuse them, the picture is clear.
+        if (!system::native().lime_image_decode_into(reinterpret_cast<const unsigned char*>(encoded_->data()),
+                                                     encoded_->size(), width_, height_, pixels_.data()))
+            std::fill(pixels_.begin(), pixels_.end(), 0);
     }
 }
 
