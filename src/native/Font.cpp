@@ -7,6 +7,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace native {
@@ -35,6 +37,28 @@ struct PatternDestroyer {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDestroyer>;
+
+// A font file read where FreeType looks rather than mapped: the pages of a mapped file count as
+// the process's memory, and come in by the 64 KiB around every place read, which for a large
+// font is megabytes. FreeType calls close when the face goes, or when it does not open.
+struct FontFile {
+    FT_StreamRec stream{};
+    std::FILE* file = nullptr;
+
+    static FontFile* of(FT_Stream stream) { return static_cast<FontFile*>(stream->descriptor.pointer); }
+    // A count of 0 is a seek: 0 on success.
+    static unsigned long read(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+        std::FILE* file = of(stream)->file;
+        if (offset > static_cast<unsigned long>(LONG_MAX) || std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
+            return count == 0 ? 1 : 0;
+        return count == 0 ? 0 : static_cast<unsigned long>(std::fread(buffer, 1, count, file));
+    }
+    static void close(FT_Stream stream) {
+        FontFile* self = of(stream);
+        std::fclose(self->file);
+        delete self;
+    }
+};
 
 // Coverage 0..255 of pixel x in a row of a 1-bit bitmap.
 unsigned char monoCoverage(const unsigned char* row, unsigned x) {
@@ -76,8 +100,24 @@ std::unique_ptr<lime_font> lime_font::adopt(FacePtr face, std::vector<unsigned c
 
 std::unique_ptr<lime_font> lime_font::openFile(const char* path) {
     FT_Library library = native::fontLibrary();
+    std::FILE* file = library && path ? std::fopen(path, "rb") : nullptr;
+    if (!file) return nullptr;
+    const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    if (size <= 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    auto* source = new native::FontFile;
+    source->file = file;
+    source->stream.size = static_cast<unsigned long>(size);
+    source->stream.descriptor.pointer = source;
+    source->stream.read = &native::FontFile::read;
+    source->stream.close = &native::FontFile::close;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &source->stream;
     FT_Face face = nullptr;
-    if (!library || !path || FT_New_Face(library, path, 0, &face) != 0) return nullptr;
+    if (FT_Open_Face(library, &args, 0, &face) != 0) return nullptr;
     return adopt(FacePtr(face), {});
 }
 

@@ -7,11 +7,29 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
 using nativetest::Bytes;
+
+// The bytes as a file of their own, removed with it.
+struct TempFile {
+    explicit TempFile(const Bytes& data)
+        : path((std::filesystem::temp_directory_path() / ("quillfen-font-" + std::to_string(++count) + ".bin")).string()) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+    ~TempFile() { std::filesystem::remove(path); }
+    std::string path;
+    static inline int count = 0;
+};
+
+size_t openFiles() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
 
 const char* const kMincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 
@@ -135,11 +153,17 @@ TEST(FontDamage, DataThatIsNoFontOpensNothing) {
         {"table directory only", nativetest::truncated(font, 300)},
         {"png bytes", nativetest::readFile(nativetest::fixture("rgba_4x3.png"))},
     };
+    const size_t before = openFiles();
     for (const auto& c : cases) {
         lime_font* opened = api.lime_font_open_memory(c.data.data(), c.data.size());
         EXPECT_EQ(opened, nullptr) << c.name;
         api.lime_font_close(opened);
+        const TempFile file(c.data);
+        opened = api.lime_font_open_file(file.path.c_str());
+        EXPECT_EQ(opened, nullptr) << c.name << " in a file";
+        api.lime_font_close(opened);
     }
+    EXPECT_EQ(openFiles(), before) << "a file that is no font was left open";
     EXPECT_EQ(api.lime_font_open_file("/nonexistent/font.ttf"), nullptr);
     EXPECT_EQ(api.lime_font_open_file(nullptr), nullptr);
 }
@@ -148,11 +172,14 @@ TEST(FontDamage, TruncatedOrScrambledFontNeverCrashesGlyphs) {
     const auto& api = testsupport::loadRealNative();
     const Bytes font = nativetest::readFile(kMincho);
     for (const Bytes& data : {nativetest::truncated(font, font.size() / 2), nativetest::scrambled(font, 3)}) {
-        FontPtr damaged{api.lime_font_open_memory(data.data(), data.size())};
-        if (!damaged) continue; // refusing it is fine too
-        lime_glyph g{};
-        for (uint32_t codepoint : {0x41u, 0x3042u, 0x6F22u, 0x9F8Du})
-            api.lime_font_render_glyph(damaged.get(), codepoint, 24, &g);
+        const TempFile file(data);
+        FontPtr fromMemory{api.lime_font_open_memory(data.data(), data.size())}, fromFile{api.lime_font_open_file(file.path.c_str())};
+        for (lime_font* damaged : {fromMemory.get(), fromFile.get()}) {
+            if (!damaged) continue; // refusing it is fine too
+            lime_glyph g{};
+            for (uint32_t codepoint : {0x41u, 0x3042u, 0x6F22u, 0x9F8Du})
+                api.lime_font_render_glyph(damaged, codepoint, 24, &g);
+        }
     }
 }
 
