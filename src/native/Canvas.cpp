@@ -157,6 +157,7 @@ void Canvas::fill(const SDL_Rect& rect, uint32_t argb) {
 }
 
 void Canvas::drawOne(const Draw& d) {
+    if (d.fill) return fillOne(d);
     SDL_Texture* texture = d.texture.get();
     SDL_SetTextureScaleMode(texture, d.smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     // Blending an opaque texel over anything gives the texel: copying is the same, and cheaper.
@@ -165,6 +166,19 @@ void Canvas::drawOne(const Draw& d) {
     if (!whole) drawMoved(renderer_, texture, d.matrix.data(), d.source, d.alpha);
     else if (isSkewed(d.matrix.data())) drawSkewed(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
     else drawRotated(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
+}
+
+// Blended as the texture would be: its straight alpha times the draw's.
+void Canvas::fillOne(const Draw& d) {
+    const double* m = d.matrix.data();
+    const double x0 = m[4], x1 = m[4] + m[0] * d.width, y0 = m[5], y1 = m[5] + m[3] * d.height;
+    const SDL_FRect rect{static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
+                         static_cast<float>(std::abs(x1 - x0)), static_cast<float>(std::abs(y1 - y0))};
+    const uint32_t argb = *d.fill;
+    const Uint8 alpha = static_cast<Uint8>(((argb >> 24) * d.alpha + 127) / 255);
+    SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF, alpha);
+    SDL_RenderFillRectF(renderer_, &rect);
 }
 
 void Canvas::replay(const Frame& frame, int w, int h, const SDL_Rect* area) {
@@ -199,8 +213,8 @@ void Canvas::clearOutsideClip(const Frame& frame, int w, int h) {
 
 std::optional<std::vector<SDL_Rect>> Canvas::changes(const Frame& before, const Frame& after, int w, int h) const {
     if (before.clear != after.clear || !sameClip(before.clip, after.clip)) return std::nullopt;
-    if (software_ && !std::all_of(after.draws.begin(), after.draws.end(), [](const Draw& d) { return clipsExactly(d.matrix.data()); }))
-        return std::nullopt;
+    const auto exact = [](const Draw& d) { return d.fill || clipsExactly(d.matrix.data()); };
+    if (software_ && !std::all_of(after.draws.begin(), after.draws.end(), exact)) return std::nullopt;
     // Draws are matched by their place in the frame: a pixel that no unmatched draw of either
     // frame touches is covered by the same draws in the same order in both.
     std::vector<SDL_Rect> rects;
@@ -268,15 +282,17 @@ void Canvas::clip(int x, int y, int width, int height) {
 }
 
 void Canvas::draw(const std::shared_ptr<SDL_Texture>& texture, uint64_t content, int width, int height, const double* m,
-                  double alpha, bool smoothing, bool opaque, const SDL_Rect& visible) {
+                  double alpha, bool smoothing, bool opaque, const SDL_Rect& visible, std::optional<uint32_t> texel) {
     const int alpha8 = static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
     if (!texture || !m || alpha8 == 0 || visible.w <= 0 || visible.h <= 0) return;
     if (m[0] * m[3] - m[1] * m[2] == 0) return; // flattened to a line: nothing shows
     // Only a moved copy skips its transparent margins: scaled and turned copies sample the whole
     // texture, as they always have.
     const SDL_Rect source = isMoveOnly(m) ? visible : SDL_Rect{0, 0, width, height};
+    const bool upright = m[1] == 0 && m[2] == 0;
     drawing_.draws.push_back(Draw{texture, content, width, height, {m[0], m[1], m[2], m[3], m[4], m[5]},
-                                  static_cast<Uint8>(alpha8), smoothing, opaque && alpha8 == 255, source, boundsOf(m, source)});
+                                  static_cast<Uint8>(alpha8), smoothing, opaque && alpha8 == 255, source, boundsOf(m, source),
+                                  texel && upright ? texel : std::nullopt});
 }
 
 void Canvas::present() {

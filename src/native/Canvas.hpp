@@ -10,7 +10,8 @@
 // frames are only kept. Coordinates are drawable pixels.
 // Transforms without skew (translation, scale, rotation, mirroring) are drawn as rotated copies,
 // which SDL samples exactly on every renderer; only skewed ones go through triangle geometry,
-// which SDL's software renderer (2.26) samples up to a texel off.
+// which SDL's software renderer (2.26) samples up to a texel off. A one-texel texture drawn
+// upright is a rectangle of its colour, and is filled as one.
 #pragma once
 
 #include "native/SdlHandles.hpp"
@@ -34,9 +35,9 @@ public:
     void clip(int x, int y, int width, int height);
     // matrix a b c d tx ty maps texture pixel (u, v) to (a*u + c*v + tx, b*u + d*v + ty).
     // content: a stamp of the texture's pixels, new at every upload; opaque: every texel's alpha
-    // is 0xFF; visible: the texels that show (empty: none does).
+    // is 0xFF; visible: the texels that show (empty: none does); texel: the colour of a 1 x 1 texture.
     void draw(const std::shared_ptr<SDL_Texture>& texture, uint64_t content, int width, int height, const double* matrix,
-              double alpha, bool smoothing, bool opaque, const SDL_Rect& visible);
+              double alpha, bool smoothing, bool opaque, const SDL_Rect& visible, std::optional<uint32_t> texel);
     void present();
     // Shows the last presented frame again, when the window can be seen.
     void repaint();
@@ -55,6 +56,7 @@ private:
         bool opaque; // the texture, and alpha 255
         SDL_Rect source; // the part of the texture drawn: the visible texels of a moved copy
         SDL_Rect bounds; // window pixels it may touch, before clipping to the window
+        std::optional<uint32_t> fill; // drawn as a rectangle of this colour (a one-texel texture, upright)
         bool sameAs(const Draw& other) const;
     };
     struct Frame {
@@ -71,6 +73,7 @@ private:
     void clear(uint32_t argb);
     void fill(const SDL_Rect& rect, uint32_t argb);
     void drawOne(const Draw& d);
+    void fillOne(const Draw& d);
     // Draws the frame into the current target, w x h pixels: whole, or only inside `area`.
     void replay(const Frame& frame, int w, int h, const SDL_Rect* area = nullptr);
     void replayOnScreen(const Frame& frame);

@@ -42,6 +42,8 @@ bool upload(lime_texture& texture, const uint32_t* pixels) {
     const size_t count = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height);
     texture.opaque = pixels && allOpaque(pixels, count);
     texture.visible = pixels ? visibleTexels(pixels, texture.width, texture.height) : SDL_Rect{0, 0, 0, 0};
+    texture.texel.reset();
+    if (count == 1) texture.texel = pixels ? pixels[0] : 0u;
     if (pixels) return SDL_UpdateTexture(texture.texture.get(), nullptr, pixels, texture.width * 4) == 0;
     const std::vector<uint32_t> transparent(count, 0);
     return SDL_UpdateTexture(texture.texture.get(), nullptr, transparent.data(), texture.width * 4) == 0;
@@ -88,7 +90,7 @@ LIME_EXPORT void lime_render_draw(lime_window* window, lime_texture* texture, co
                                   int smoothing) {
     if (window && texture && texture->owner == window)
         window->canvas().draw(texture->texture, texture->content, texture->width, texture->height, matrix, alpha,
-                              smoothing != 0, texture->opaque, texture->visible);
+                              smoothing != 0, texture->opaque, texture->visible, texture->texel);
 }
 
 LIME_EXPORT void lime_render_present(lime_window* window) {

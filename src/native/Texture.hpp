@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct lime_texture final {
     lime_texture(lime_window* owner, native::TexturePtr texture, int width, int height)
@@ -30,4 +31,5 @@ struct lime_texture final {
     // The texels that are not wholly transparent, with one texel around them (as last uploaded);
     // empty when all are.
     SDL_Rect visible{0, 0, 0, 0};
+    std::optional<uint32_t> texel; // the one texel of a 1 x 1 texture (as last uploaded)
 };

@@ -41,11 +41,12 @@ std::array<double, 6> at(double x, double y, double degrees = 0) {
     return {c, s, -s, c, x, y};
 }
 
-// One window and its textures: the picture, two squares and a texture updated in place.
+// One window and its textures: the picture, two squares, a texture updated in place and two
+// single texels, one of them half transparent.
 struct Target {
     const lime::system::NativeApi& api;
     WindowPtr window;
-    TexturePtr picture, red, blue, changing;
+    TexturePtr picture, red, blue, changing, texel, glass;
 
     Target(const lime::system::NativeApi& api, bool hidden, bool hardware) : api(api) {
         lime_window_config config = nativetest::hiddenWindow(hidden ? "whole frames" : "changed places", kWidth, kHeight);
@@ -58,12 +59,17 @@ struct Target {
         red.reset(api.lime_texture_create(window.get(), 6, 6, r.data()));
         blue.reset(api.lime_texture_create(window.get(), 6, 6, b.data()));
         changing.reset(api.lime_texture_create(window.get(), 6, 6, r.data()));
+        const uint32_t cream = 0xFFF0E0C0, tinted = 0x8040A0F0;
+        texel.reset(api.lime_texture_create(window.get(), 1, 1, &cream));
+        glass.reset(api.lime_texture_create(window.get(), 1, 1, &tinted));
     }
     lime_texture* texture(char name) const {
         switch (name) {
         case 'P': return picture.get();
         case 'R': return red.get();
         case 'B': return blue.get();
+        case 'T': return texel.get();
+        case 'G': return glass.get();
         default: return changing.get();
         }
     }
@@ -75,7 +81,7 @@ struct Target {
 };
 
 struct Draw {
-    char texture; // P picture, R red, B blue, C the changing one
+    char texture; // P picture, R red, B blue, C the changing one, T and G single texels
     std::array<double, 6> matrix;
     double alpha = 1.0;
 };
@@ -121,6 +127,9 @@ TEST_P(ChangedPlacesTest, TheWindowHoldsEveryFrameWhole) {
         {"back to two", {{'P', origin}, {'R', at(12, 12)}, {'B', at(50, 30)}}},
         {"a scaled picture", {{'P', {0.5, 0, 0, 0.5, 10, 10}}, {'R', at(12, 12)}}},
         {"unscaled again", {{'P', origin}, {'R', at(13, 12)}}},
+        {"stretched texels", {{'P', origin}, {'T', {40, 0, 0, 20, 10, 8}}, {'R', at(20, 12)}, {'G', {-30, 0, 0, 10, 90, 40}}}},
+        {"they move by parts of a pixel", {{'P', origin}, {'T', {40, 0, 0, 20, 13.5, 9.25}, 0.5}, {'R', at(20, 12)}, {'G', {-30, 0, 0, 10, 88.75, 41}}}},
+        {"one turns", {{'P', origin}, {'T', {0, 20, -40, 0, 60, 4}}, {'R', at(20, 12)}}},
     };
     for (const Step& step : steps) {
         for (Target* t : {&shown, &whole}) {

@@ -148,6 +148,41 @@ TEST_P(RenderTest, AlphaBlendsOverWhatIsBelow) {
     EXPECT_EQ(at(f, 17, 1), 0xFF000000u) << "alpha 0 draws nothing";
 }
 
+// One texel stretched upright fills its rectangle exactly, mirrored or not, and blends with its
+// own alpha times the draw's; turned, it is drawn as a texture still.
+TEST_P(RenderTest, AStretchedTexelFillsItsRectangle) {
+    const uint32_t solid = 0xFFE0A040, half = 0x80FFFFFF;
+    TexturePtr one{api.lime_texture_create(window.get(), 1, 1, &solid)};
+    TexturePtr seeThrough{api.lime_texture_create(window.get(), 1, 1, &half)};
+    const struct {
+        const char* what;
+        lime_texture* texture;
+        std::array<double, 6> m;
+        double alpha;
+        int x0, y0, x1, y1; // the rectangle filled, right and bottom exclusive
+        uint32_t inside;
+    } cases[] = {
+        {"stretched", one.get(), {20, 0, 0, 10, 4, 6}, 1.0, 4, 6, 24, 16, solid},
+        {"mirrored both ways", one.get(), {-20, 0, 0, -10, 40, 30}, 1.0, 20, 20, 40, 30, solid},
+        {"half drawn", one.get(), {8, 0, 0, 8, 10, 10}, 0.5, 10, 10, 18, 18, 0xFF786038},
+        {"a half-transparent texel", seeThrough.get(), {8, 0, 0, 8, 10, 10}, 1.0, 10, 10, 18, 18, 0xFF878F97},
+        {"turned a quarter", one.get(), {0, 10, -20, 0, 30, 2}, 1.0, 10, 2, 30, 12, solid},
+    };
+    for (const auto& c : cases) {
+        api.lime_render_begin(window.get(), kBackground);
+        api.lime_render_draw(window.get(), c.texture, c.m.data(), c.alpha, 0);
+        api.lime_render_present(window.get());
+        const std::vector<uint32_t> f = frame();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool in = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+                expectNear(at(f, x, y), in ? c.inside : kBackground, 2,
+                           std::string(c.what) + " at " + std::to_string(x) + "," + std::to_string(y));
+                if (::testing::Test::HasFailure()) return;
+            }
+    }
+}
+
 TEST_P(RenderTest, ClearingWithAlphaZeroIsTransparent) {
     drawOne({1, 0, 0, 1, 4, 4}, 1.0, 0x00000000);
     const std::vector<uint32_t> f = frame();

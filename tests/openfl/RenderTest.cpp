@@ -123,6 +123,7 @@ TEST_F(Rendering, ButtonsDrawTheirCurrentPictureButNeverTheHitPicture) {
 
 TEST_F(Rendering, TexturesAreCachedPerImageAndReuploadedOnChange) {
     auto b = bitmap(2, 2, 0xFF000000);
+    b->bitmapData()->setPixel32(0, 0, 0xFF808080); // not of one colour, so it has a texture of its size
     stage->rootClip()->addChild(b);
     const int id = frame().at(0).texture;
     frame();
@@ -133,6 +134,34 @@ TEST_F(Rendering, TexturesAreCachedPerImageAndReuploadedOnChange) {
     EXPECT_EQ(fake.window(0).presented.at(0).texture, id);
     EXPECT_EQ(fake.texture(id)->uploads, 2);
     EXPECT_EQ(fake.texture(id)->pixels[3], 0xFFFFFFFFu);
+}
+
+// Upright, a picture of one colour is one texel of it stretched over the picture; turned, or once
+// written to, it has a texture of its own size.
+TEST_F(Rendering, APictureOfOneColourDrawnUprightIsOneStretchedTexel) {
+    auto b = bitmap(4, 3, 0xFF336699);
+    b->setX(5);
+    b->setScaleX(2);
+    stage->rootClip()->addChild(b);
+    const testsupport::FakeDraw upright = frame().at(0);
+    EXPECT_EQ(fake.texture(upright.texture)->width, 1);
+    EXPECT_EQ(fake.texture(upright.texture)->pixels.at(0), 0xFF336699u);
+    EXPECT_EQ(upright.matrix, (std::array<double, 6>{8, 0, 0, 3, 5, 0}));
+    EXPECT_EQ(pixel(5, 0), 0xFF336699u);
+    EXPECT_EQ(pixel(12, 2), 0xFF336699u);
+    EXPECT_EQ(pixel(13, 2), 0xFF000000u);
+    EXPECT_EQ(pixel(12, 3), 0xFF000000u);
+
+    b->setRotation(90);
+    EXPECT_EQ(fake.texture(frame().at(0).texture)->width, 4);
+    b->setRotation(0);
+    EXPECT_EQ(frame().at(0).texture, upright.texture) << "the texel is kept while the picture lives";
+
+    b->bitmapData()->setPixel32(3, 2, 0xFFFFFFFF);
+    const testsupport::FakeDraw written = frame().at(0);
+    EXPECT_EQ(fake.texture(written.texture)->width, 4);
+    EXPECT_EQ(pixel(5 + 2 * 3, 2), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(5, 0), 0xFF336699u);
 }
 
 TEST_F(Rendering, DisposeDropsThePixelDataAndItsTexture) {

@@ -81,6 +81,11 @@ void Image::releasePixels() const {
     if (fill_ || encoded_) std::vector<uint32_t>().swap(pixels_);
 }
 
+std::optional<uint32_t> Image::colour() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return fill_;
+}
+
 void Image::ownPixels() {
     const std::lock_guard<std::mutex> lock(mutex_);
     makePixels();

@@ -43,6 +43,8 @@ class Image {
     uint64_t version() const { return version_; }
     // Lets go of pixels that can be made again as they are; the next read makes them.
     void releasePixels() const;
+    // The colour of every pixel while the image is held as one colour; nothing otherwise.
+    std::optional<uint32_t> colour() const;
 
     // Reads outside the picture give 0; writes outside it do nothing.
     uint32_t getPixel32(int x, int y) const;

@@ -30,6 +30,14 @@ void RenderSession::clip(int x, int y, int width, int height) {
 void RenderSession::drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha,
                               bool smoothing) {
     if (!image.hasPixels() || !(alpha > 0)) return;
+    if (const std::optional<uint32_t> colour = image.colour(); colour && world.b == 0 && world.c == 0) {
+        const Entry& e = colourTextureFor(image, *colour);
+        if (!e.texture) return;
+        const double w = image.width(), h = image.height();
+        collecting_.draws.push_back(
+            {e.texture.get(), e.content, {world.a * w, 0, 0, world.d * h, world.tx, world.ty}, std::min(alpha, 1.0), smoothing});
+        return;
+    }
     const Entry& e = textureFor(image);
     if (!e.texture) return;
     collecting_.draws.push_back(
@@ -53,13 +61,19 @@ void RenderSession::send(const Frame& frame) {
     native().lime_render_present(window_);
 }
 
+namespace {
+
+// Whether the entry was made for this image (and not for one gone from the same address).
+bool madeFor(const std::weak_ptr<const void>& lifetime, const lime::graphics::Image& image) {
+    return !lifetime.owner_before(image.lifetime()) && !image.lifetime().owner_before(lifetime);
+}
+
+} // namespace
+
 RenderSession::Entry& RenderSession::textureFor(const lime::graphics::Image& image) {
     Entry& e = textures_[&image];
-    // Another image at the address of one that is gone: start afresh.
-    const bool sameImage =
-        !e.lifetime.owner_before(image.lifetime()) && !image.lifetime().owner_before(e.lifetime);
     const bool sameSize = e.width == image.width() && e.height == image.height();
-    if (!e.texture || !sameImage || !sameSize) {
+    if (!e.texture || !madeFor(e.lifetime, image) || !sameSize) {
         e.texture.reset(
             native().lime_texture_create(window_, image.width(), image.height(), image.pixels().data()));
         e.lifetime = image.lifetime();
@@ -76,8 +90,25 @@ RenderSession::Entry& RenderSession::textureFor(const lime::graphics::Image& ima
     return e;
 }
 
+RenderSession::Entry& RenderSession::colourTextureFor(const lime::graphics::Image& image, uint32_t argb) {
+    Entry& e = colourTextures_[&image];
+    if (!e.texture || !madeFor(e.lifetime, image)) {
+        e.texture.reset(native().lime_texture_create(window_, 1, 1, &argb));
+        e.lifetime = image.lifetime();
+        e.width = e.height = 1;
+        e.content = ++lastContent_;
+    } else if (e.version != image.version()) {
+        native().lime_texture_update(e.texture.get(), &argb);
+        e.content = ++lastContent_;
+    }
+    e.version = image.version();
+    return e;
+}
+
 void RenderSession::dropDeadTextures() {
-    std::erase_if(textures_, [](const auto& item) { return item.second.lifetime.expired(); });
+    const auto dead = [](const auto& item) { return item.second.lifetime.expired(); };
+    std::erase_if(textures_, dead);
+    std::erase_if(colourTextures_, dead);
 }
 
 } // namespace openfl::display

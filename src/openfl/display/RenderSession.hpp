@@ -1,6 +1,8 @@
 // RenderSession: draws one window's frame through the native module. It keeps one texture per
 // image it has drawn, re-uploads it when the image's version changes, and destroys it once the
-// image is gone (checked at the end of each frame) or when the session is destroyed. The native
+// image is gone (checked at the end of each frame) or when the session is destroyed. A picture
+// held as one colour and drawn upright (unturned, unskewed) is drawn as one texel of its colour
+// stretched over it, which the native module fills as a rectangle: no picture-sized texture. The native
 // module must stay installed, and the window open, while the session lives. Main thread only.
 //
 // Frame: begin(clear colour), optionally clip, any number of drawImage calls, end(). The draws are collected and
@@ -43,7 +45,7 @@ class RenderSession {
     // of images that are gone.
     void end();
 
-    int textureCount() const { return static_cast<int>(textures_.size()); }
+    int textureCount() const { return static_cast<int>(textures_.size() + colourTextures_.size()); }
 
   private:
     struct TextureDeleter {
@@ -76,11 +78,13 @@ class RenderSession {
         bool operator==(const Frame&) const = default;
     };
     Entry& textureFor(const lime::graphics::Image& image);
+    Entry& colourTextureFor(const lime::graphics::Image& image, uint32_t argb);
     void send(const Frame& frame);
     void dropDeadTextures();
 
     lime_window* window_;
     std::unordered_map<const lime::graphics::Image*, Entry> textures_;
+    std::unordered_map<const lime::graphics::Image*, Entry> colourTextures_; // one texel each
     uint64_t lastContent_ = 0;
     Frame collecting_, presented_;
     bool anyPresented_ = false;
