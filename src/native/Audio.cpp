@@ -175,13 +175,11 @@ void AudioOutput::stopVoicesOf(const SoundData& sound) {
 // cannot be mixed before the resume.
 void AudioOutput::pauseAll() {
     paused_ = true;
-    ready();
     if (device_ != 0) SDL_PauseAudioDevice(device_, 1);
 }
 
 void AudioOutput::resumeAll() {
     paused_ = false;
-    ready();
     if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
