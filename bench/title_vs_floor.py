@@ -9,7 +9,10 @@ is recognised by the colours of assets/img/back.jpg at a few points (read with I
 the game's own copy); a game without that picture is recognised by any frame of its stage (the
 black stage at PROBES). The floor by its clear colour.
 
-Usage: title_vs_floor.py [--build DIR] [--game DIR] [--runs N] [--paths gl,software] [--title auto|stage]"""
+--floor-texture makes the floor also blend one small texture every frame (sdl_floor --texture).
+
+Usage: title_vs_floor.py [--build DIR] [--game DIR] [--runs N] [--paths gl,software] [--title auto|stage]
+                         [--floor-texture]"""
 import argparse
 import ctypes
 import os
@@ -146,7 +149,8 @@ def report(path, floor, game):
     print("\n%s path, medians of %d runs" % ("OpenGL" if path == "gl" else "software", ARGS.runs))
     print("| program | first title frame | peak RSS at the title | CPU on the title screen |")
     print("|---|---|---|---|")
-    print("| floor | %.0f ms | %.1f MiB | %.1f %% |" % (f_first, f_peak, f_cpu * 100))
+    print("| %s | %.0f ms | %.1f MiB | %.1f %% |" % ("floor, one texture" if ARGS.floor_texture else "floor", f_first, f_peak,
+                                                   f_cpu * 100))
     print("| game | %.0f ms | %.1f MiB | %.1f %% |" % (g_first, g_peak, g_cpu * 100))
     first_ratio, extra, cpu_ratio = g_first / f_first, g_peak - f_peak, g_cpu / f_cpu if f_cpu else float("inf")
     print("| game / floor | %.2f x (target <= %.1f) %s | +%.1f MiB (target <= +%.0f) %s | %.2f x (target <= %.1f) %s |"
@@ -167,13 +171,15 @@ def main():
     parser.add_argument("--paths", default="gl,software")
     parser.add_argument("--title", choices=["auto", "stage"], default="auto",
                         help="stage: count any frame of the stage, not only the title picture")
+    parser.add_argument("--floor-texture", action="store_true", help="the floor also draws one texture")
     global ARGS
     ARGS = parser.parse_args()
     game_dir = os.path.abspath(ARGS.game or os.path.join(ARGS.build, "game"))
     floor_exe = os.path.abspath(os.path.join(ARGS.build, "bench", "sdl_floor"))
     title = title_colours(game_dir) if ARGS.title == "auto" else None
     print("game: %s, recognised by %s" % (game_dir, "its title picture" if title else "its black stage"))
-    programs = {"floor": ([floor_exe], None, [FLOOR_CLEAR] * len(PROBES)),
+    floor_command = [floor_exe] + (["--texture"] if ARGS.floor_texture else [])
+    programs = {"floor": (floor_command, None, [FLOOR_CLEAR] * len(PROBES)),
                 "game": ([os.path.join(game_dir, "quillfen")], game_dir, title or [STAGE_BLACK] * len(PROBES))}
     for path in ARGS.paths.split(","):
         runs = {"floor": [], "game": []}

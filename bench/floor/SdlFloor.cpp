@@ -3,7 +3,10 @@
 // SDL's software renderer with --software), cleared to one colour and presented 60 times a
 // second. The colour (kClear) is what the benchmark looks for on screen, so it is neither the
 // X server's white root nor the black of a window nothing has drawn into yet.
-// It ends when its window is closed. Usage: sdl_floor [--software]
+// With --texture it also blends one small texture over the clear every frame: on Mesa's llvmpipe
+// the first textured draw compiles shaders that a clear never needs, which shows what any program
+// that draws pictures pays on top of the bare floor.
+// It ends when its window is closed. Usage: sdl_floor [--software] [--texture]
 #include <SDL.h>
 
 #include <cstdio>
@@ -14,6 +17,7 @@ namespace {
 constexpr int kWidth = 800, kHeight = 600;
 constexpr double kFramePeriodMs = 1000.0 / 60.0;
 constexpr Uint8 kClear[3] = {0x20, 0x40, 0x60};
+constexpr int kSide = 64; // of the --texture texture
 
 void silence(void*, Uint8* stream, int length) { std::memset(stream, 0, static_cast<size_t>(length)); }
 
@@ -67,7 +71,11 @@ bool drainEvents(double untilMs) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool software = argc > 1 && std::strcmp(argv[1], "--software") == 0;
+    bool software = false, textured = false;
+    for (int i = 1; i < argc; ++i) {
+        software = software || std::strcmp(argv[i], "--software") == 0;
+        textured = textured || std::strcmp(argv[i], "--texture") == 0;
+    }
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); // as the game: software frames skip OpenGL
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
@@ -82,16 +90,27 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no %s renderer: %s\n", software ? "software" : "OpenGL", SDL_GetError());
         return 1;
     }
+    SDL_Texture* texture = nullptr;
+    const SDL_Rect place{200, 400, kSide, kSide}; // away from the points the benchmark reads
+    if (textured) {
+        static Uint32 texels[kSide * kSide];
+        for (Uint32& texel : texels) texel = 0x80FF8040u;
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+        if (texture) SDL_UpdateTexture(texture, nullptr, texels, kSide * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
     double nextFrameMs = nowMs();
     while (drainEvents(nextFrameMs)) {
         const double now = nowMs();
         if (now < nextFrameMs) continue;
         SDL_SetRenderDrawColor(renderer, kClear[0], kClear[1], kClear[2], 255);
         SDL_RenderClear(renderer);
+        if (texture) SDL_RenderCopy(renderer, texture, nullptr, &place);
         SDL_RenderPresent(renderer);
         nextFrameMs += kFramePeriodMs;
         if (nextFrameMs <= now) nextFrameMs = now + kFramePeriodMs;
     }
+    if (texture) SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     if (audio) SDL_CloseAudioDevice(audio);
