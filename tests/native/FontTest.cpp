@@ -1,13 +1,13 @@
 // Fonts through the real module: metrics, line metrics, glyphs for Latin and Japanese, damaged
 // data, and the fontconfig fallback.
 #include "NativeTestFiles.hpp"
+#include "lime/TempAssets.hpp"
 #include "support/RealNative.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -16,15 +16,11 @@ namespace {
 
 using nativetest::Bytes;
 
-// The bytes as a file of their own, removed with it.
+// The bytes as a file in a folder of its own, removed with it.
 struct TempFile {
-    explicit TempFile(const Bytes& data)
-        : path((std::filesystem::temp_directory_path() / ("quillfen-font-" + std::to_string(++count) + ".bin")).string()) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    }
-    ~TempFile() { std::filesystem::remove(path); }
-    std::string path;
-    static inline int count = 0;
+    explicit TempFile(const Bytes& data) { dir.write("font.bin", std::string(data.begin(), data.end())); }
+    testsupport::TempAssets dir;
+    const std::string path = dir.path("font.bin");
 };
 
 size_t openFiles() {

@@ -30,18 +30,17 @@ void RenderSession::clip(int x, int y, int width, int height) {
 void RenderSession::drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha,
                               bool smoothing) {
     if (!image.hasPixels() || !(alpha > 0)) return;
-    if (const std::optional<uint32_t> colour = image.colour(); colour && world.b == 0 && world.c == 0) {
-        const Entry& e = colourTextureFor(image, *colour);
-        if (!e.texture) return;
-        const double w = image.width(), h = image.height();
-        collecting_.draws.push_back(
-            {e.texture.get(), e.content, {world.a * w, 0, 0, world.d * h, world.tx, world.ty}, std::min(alpha, 1.0), smoothing});
-        return;
-    }
-    const Entry& e = textureFor(image);
+    std::optional<uint32_t> colour = image.colour();
+    if (world.b != 0 || world.c != 0) colour.reset(); // turned or skewed: drawn from its own pixels
+    const Entry& e = textureFor(image, colour);
     if (!e.texture) return;
-    collecting_.draws.push_back(
-        {e.texture.get(), e.content, {world.a, world.b, world.c, world.d, world.tx, world.ty}, std::min(alpha, 1.0), smoothing});
+    // A colour's one texel is stretched over the whole picture.
+    const double sx = colour ? image.width() : 1, sy = colour ? image.height() : 1;
+    collecting_.draws.push_back({e.texture.get(),
+                                 e.content,
+                                 {world.a * sx, world.b * sx, world.c * sy, world.d * sy, world.tx, world.ty},
+                                 std::min(alpha, 1.0),
+                                 smoothing});
 }
 
 void RenderSession::end() {
@@ -70,38 +69,24 @@ bool madeFor(const std::weak_ptr<const void>& lifetime, const lime::graphics::Im
 
 } // namespace
 
-RenderSession::Entry& RenderSession::textureFor(const lime::graphics::Image& image) {
-    Entry& e = textures_[&image];
-    const bool sameSize = e.width == image.width() && e.height == image.height();
-    if (!e.texture || !madeFor(e.lifetime, image) || !sameSize) {
-        e.texture.reset(
-            native().lime_texture_create(window_, image.width(), image.height(), image.pixels().data()));
+RenderSession::Entry& RenderSession::textureFor(const lime::graphics::Image& image,
+                                                const std::optional<uint32_t>& colour) {
+    Entry& e = colour ? colourTextures_[&image] : textures_[&image];
+    const int width = colour ? 1 : image.width(), height = colour ? 1 : image.height();
+    const auto pixels = [&] { return colour ? &*colour : image.pixels().data(); };
+    if (!e.texture || !madeFor(e.lifetime, image) || e.width != width || e.height != height) {
+        e.texture.reset(native().lime_texture_create(window_, width, height, pixels()));
         e.lifetime = image.lifetime();
-        e.width = image.width();
-        e.height = image.height();
+        e.width = width;
+        e.height = height;
         e.content = ++lastContent_;
     } else if (e.version != image.version()) {
-        native().lime_texture_update(e.texture.get(), image.pixels().data());
+        native().lime_texture_update(e.texture.get(), pixels());
         e.content = ++lastContent_;
     }
     e.version = image.version();
     // The texture holds the pixels now; those that can be made again need not be kept twice.
     image.releasePixels();
-    return e;
-}
-
-RenderSession::Entry& RenderSession::colourTextureFor(const lime::graphics::Image& image, uint32_t argb) {
-    Entry& e = colourTextures_[&image];
-    if (!e.texture || !madeFor(e.lifetime, image)) {
-        e.texture.reset(native().lime_texture_create(window_, 1, 1, &argb));
-        e.lifetime = image.lifetime();
-        e.width = e.height = 1;
-        e.content = ++lastContent_;
-    } else if (e.version != image.version()) {
-        native().lime_texture_update(e.texture.get(), &argb);
-        e.content = ++lastContent_;
-    }
-    e.version = image.version();
     return e;
 }
 

@@ -77,8 +77,8 @@ class RenderSession {
         std::optional<std::array<int, 4>> clip; // x, y, width, height
         bool operator==(const Frame&) const = default;
     };
-    Entry& textureFor(const lime::graphics::Image& image);
-    Entry& colourTextureFor(const lime::graphics::Image& image, uint32_t argb);
+    // The image's texture, or with a colour the one texel of it that stands for the image.
+    Entry& textureFor(const lime::graphics::Image& image, const std::optional<uint32_t>& colour);
     void send(const Frame& frame);
     void dropDeadTextures();
 
