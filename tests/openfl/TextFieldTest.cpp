@@ -226,13 +226,47 @@ TEST_F(FieldFixture, DrawsOnTheStageAtItsPlaceAndUploadsOnlyChanges) {
     EXPECT_EQ(fake.texturesCreated(), 1);
 }
 
+TEST_F(FieldFixture, ThePictureIsAsTallAsItsLinesAndGrowsOnTheStage) {
+    lime_window_config config{};
+    config.width = 64;
+    config.height = 64;
+    lime_window* window = lime::system::native().lime_window_create(&config);
+    auto stage = std::make_shared<openfl::display::Stage>(window, 64, 64, 0xFFFFFF, true);
+    auto field = makeField(40, 60);
+    stage->rootClip()->addChild(field);
+    stage->__render();
+    EXPECT_FALSE(field->image().hasPixels()); // nothing to draw, nothing held
+    field->setText("A");
+    EXPECT_EQ(field->image().width(), 40);
+    EXPECT_EQ(field->image().height(), 2 + kLineHeight);
+    stage->__render();
+    field->setText("A\rB"); // a second line: a taller picture, drawn on
+    EXPECT_EQ(field->image().height(), 2 + 2 * kLineHeight);
+    stage->__render();
+    uint32_t first = 0, second = 0;
+    ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 3, 5, 1, 1, &first), 1);
+    ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 3, 5 + kLineHeight, 1, 1, &second), 1);
+    EXPECT_EQ(first, 0xFF000000u);
+    EXPECT_EQ(second, 0xFF000000u);
+    EXPECT_EQ(field->renderer().fullRedraws(), 1);
+    // Replaced by one line: cleared in place, as tall as before, the same texture.
+    const int textures = fake.texturesCreated();
+    field->setText("C");
+    stage->__render();
+    EXPECT_EQ(field->image().height(), 2 + 2 * kLineHeight);
+    EXPECT_EQ(fake.texturesCreated(), textures);
+    uint32_t background = 0;
+    ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 60, 60, 1, 1, &background), 1);
+    ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 3, 5 + kLineHeight, 1, 1, &second), 1);
+    EXPECT_EQ(second, background);
+}
+
 TEST(TextFieldWithoutNative, KeepsTextAndDrawsNothing) {
     ASSERT_FALSE(lime::system::nativeInstalled());
     TextField field;
     field.setText("abc");
     EXPECT_EQ(field.text(), "abc");
-    EXPECT_EQ(field.image().width(), 100);
-    for (uint32_t p : field.image().pixels()) ASSERT_EQ(p, 0u);
+    EXPECT_FALSE(field.image().hasPixels());
 }
 
 } // namespace

@@ -57,7 +57,7 @@ const lime::graphics::Image& TextRenderer::update(const std::string& text, const
         drawnText_ = text;
         drawFrom(drawnText_);
     }
-    return image_;
+    return *image_;
 }
 
 bool TextRenderer::canDrawOn(const std::string& text, const TextFormat& format, double boxWidth, double boxHeight,
@@ -69,10 +69,12 @@ bool TextRenderer::canDrawOn(const std::string& text, const TextFormat& format, 
 
 void TextRenderer::restart(const TextFormat& format, int width, int height,
                            std::shared_ptr<const lime::text::Font> font) {
-    if (image_.width() == width && image_.height() == height)
-        image_.fillRect(0, 0, width, height, 0); // same box: clear in place
+    if (image_->width() == width && image_->height() <= height)
+        image_->fillRect(0, 0, width, image_->height(), 0); // the same width: clear in place, keeping its texture
     else
-        image_ = lime::graphics::Image(width, height, 0);
+        image_.emplace();
+    width_ = width;
+    height_ = height;
     font_ = std::move(font);
     glyphs_ = font_ && font_->handle() ? &font_->glyphs(format.size.value_or(0)) : nullptr;
     colour_ = static_cast<uint32_t>(format.color.value_or(0)) & 0xFFFFFF;
@@ -87,7 +89,7 @@ void TextRenderer::restart(const TextFormat& format, int width, int height,
 }
 
 void TextRenderer::drawFrom(std::string_view text) {
-    if (!glyphs_ || !image_.hasPixels()) {
+    if (!glyphs_ || width_ <= 0 || height_ <= 0) {
         at_ = text.size();
         return;
     }
@@ -107,26 +109,40 @@ void TextRenderer::drawFrom(std::string_view text) {
         const runtime::Utf8Decoded decoded = runtime::utf8DecodeAt(text, at_);
         at_ += decoded.length;
         tailTruncated_ = decoded.truncated;
-        if (kGutter + penX_ >= image_.width()) continue; // cut at the edge
+        if (kGutter + penX_ >= width_) continue; // cut at the edge
         const lime::text::Glyph& glyph = glyphs_->glyph(decoded.codePoint);
-        const int baseline = kGutter + line_ * lineHeight + glyphs_->ascent();
-        drawGlyph(glyph, static_cast<int>(std::lround(kGutter + penX_)), baseline);
+        const int lineTop = kGutter + line_ * lineHeight;
+        drawGlyph(glyph, static_cast<int>(std::lround(kGutter + penX_)), lineTop + glyphs_->ascent(),
+                  lineTop + lineHeight);
         penX_ += glyph.advance;
     }
 }
 
-void TextRenderer::drawGlyph(const lime::text::Glyph& glyph, int penX, int baseline) {
+void TextRenderer::drawGlyph(const lime::text::Glyph& glyph, int penX, int baseline, int lineBottom) {
     const int left = penX + glyph.bearingX, top = baseline - glyph.bearingY;
-    const int fromRow = std::max(0, -top), toRow = std::min(glyph.height, image_.height() - top);
-    const int fromCol = std::max(0, -left), toCol = std::min(glyph.width, image_.width() - left);
+    const int fromRow = std::max(0, -top), toRow = std::min(glyph.height, height_ - top);
+    const int fromCol = std::max(0, -left), toCol = std::min(glyph.width, width_ - left);
+    if (fromRow >= toRow || fromCol >= toCol) return;
+    // A whole line at a time, so that a line of typing grows the picture once.
+    growTo(std::max(top + toRow, lineBottom));
+    lime::graphics::Image& image = *image_;
     for (int row = fromRow; row < toRow; ++row) {
         const unsigned char* cover = glyph.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width);
         for (int col = fromCol; col < toCol; ++col) {
             if (!cover[col]) continue;
             const int x = left + col, y = top + row;
-            image_.setPixel32(x, y, blendOver(colour_, cover[col], image_.getPixel32(x, y)));
+            image.setPixel32(x, y, blendOver(colour_, cover[col], image.getPixel32(x, y)));
         }
     }
+}
+
+void TextRenderer::growTo(int rows) {
+    rows = std::min(rows, height_);
+    const int had = image_->height();
+    if (rows <= had) return;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width_) * static_cast<size_t>(rows), 0);
+    if (had > 0) std::copy(image_->pixels().begin(), image_->pixels().end(), pixels.begin());
+    image_.emplace(width_, rows, std::move(pixels));
 }
 
 } // namespace openfl::text

@@ -1,7 +1,9 @@
-// TextRenderer: lays out and draws one text field's text into the field's own picture (the size
-// of its box, transparent where nothing is drawn). Glyphs come from the shared glyph cache of the
-// font and size; what is kept here is per field: the picture, the text it shows and where drawing
-// stopped, so that text which only grew is drawn on from there instead of from the start.
+// TextRenderer: lays out and draws one text field's text into the field's own picture, which is
+// drawn at the box's top left: as wide as the box, and as tall as the lines drawn so far need
+// (at most the box), transparent where nothing is drawn; a field without text has no picture.
+// Glyphs come from the shared glyph cache of the font and size; what is kept here is per field:
+// the picture, the text it shows and where drawing stopped, so that text which only grew is drawn
+// on from there instead of from the start.
 //
 // Layout: a screen line ends after every CR and every LF (neither is drawn) and at every "<br>",
 // of which only the "<" is the break ("br>" begins the next line). No wrapping: a line is cut at
@@ -15,6 +17,7 @@
 #include "openfl/text/TextFormat.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,9 +43,13 @@ private:
                    const lime::text::Font* font) const;
     void restart(const TextFormat& format, int width, int height, std::shared_ptr<const lime::text::Font> font);
     void drawFrom(std::string_view text);
-    void drawGlyph(const lime::text::Glyph& glyph, int penX, int baseline);
+    void drawGlyph(const lime::text::Glyph& glyph, int penX, int baseline, int lineBottom);
+    // Makes the picture at least `rows` tall (at most the box), keeping what it shows.
+    void growTo(int rows);
 
-    lime::graphics::Image image_;
+    // Always engaged; emplaced anew when it grows, so that its textures are made anew too.
+    std::optional<lime::graphics::Image> image_{std::in_place};
+    int width_ = 0, height_ = 0; // the box in whole pixels
     std::string drawnText_;
     TextFormat drawnFormat_;
     std::shared_ptr<const lime::text::Font> font_;
