@@ -45,14 +45,20 @@ Image& Image::operator=(const Image& other) {
 }
 
 std::shared_ptr<Image> Image::fromBytes(const unsigned char* data, size_t size) {
+    if (!data || size == 0) return std::make_shared<Image>();
+    return fromBytes(std::string(reinterpret_cast<const char*>(data), size));
+}
+
+std::shared_ptr<Image> Image::fromBytes(std::string bytes) {
     // Only checked and measured here; the pixels are decoded when first read.
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     int w = 0, h = 0;
-    if (!data || size == 0 || !system::native().lime_image_check(data, size, &w, &h) || w <= 0 || h <= 0)
+    if (bytes.empty() || !system::native().lime_image_check(data, bytes.size(), &w, &h) || w <= 0 || h <= 0)
         return std::make_shared<Image>();
     auto image = std::make_shared<Image>();
     image->width_ = w;
     image->height_ = h;
-    image->encoded_ = std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size);
+    image->encoded_ = std::make_shared<const std::string>(std::move(bytes));
     return image;
 }
 

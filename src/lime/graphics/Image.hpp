@@ -34,6 +34,8 @@ class Image {
     // Decodes JPEG or PNG bytes through the native module. Never null: bytes that do not decode
     // give an image without pixel data.
     static std::shared_ptr<Image> fromBytes(const unsigned char* data, size_t size);
+    // The same, keeping the given bytes themselves.
+    static std::shared_ptr<Image> fromBytes(std::string bytes);
 
     int width() const { return width_; }
     int height() const { return height_; }

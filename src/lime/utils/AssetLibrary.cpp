@@ -72,9 +72,8 @@ bool sharesFile(const std::vector<std::string>& a, const std::vector<std::string
     return false;
 }
 
-std::shared_ptr<graphics::Image> decodeImage(const std::string& bytes) {
-    return graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-}
+// The image keeps the bytes read (no copy): it decodes them when its pixels are first needed.
+std::shared_ptr<graphics::Image> decodeImage(std::string bytes) { return graphics::Image::fromBytes(std::move(bytes)); }
 } // namespace
 
 std::optional<AssetType> AssetLibrary::Entry::assetType() const {
@@ -195,8 +194,8 @@ std::shared_ptr<graphics::Image> AssetLibrary::getImage(std::string_view id) {
     if (!e) return nullptr;
     // Pictures are no class instances of the registry: a named class makes none.
     if (e->hasClass) return nullptr;
-    const auto bytes = e->path ? readFile(*e->path) : std::nullopt;
-    return bytes ? decodeImage(*bytes) : std::make_shared<graphics::Image>();
+    auto bytes = e->path ? readFile(*e->path) : std::nullopt;
+    return bytes ? decodeImage(std::move(*bytes)) : std::make_shared<graphics::Image>();
 }
 
 std::shared_ptr<text::Font> AssetLibrary::getFont(std::string_view id) {
@@ -328,7 +327,7 @@ void AssetLibrary::decodeLoaded(const std::string& id, AssetType type, const std
     case AssetType::Text: texts_.set(id, std::move(bytes)); break;
     case AssetType::Binary: bytes_.set(id, std::move(bytes)); break;
     case AssetType::Image: {
-        auto image = decodeImage(bytes);
+        auto image = decodeImage(std::move(bytes));
         if (!image->hasPixels()) return assetFailed(id, std::string(kImageDecodeFailed) + path);
         images_.set(id, image);
         break;
