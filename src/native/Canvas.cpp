@@ -9,6 +9,8 @@
 namespace native {
 namespace {
 
+constexpr int kQuad[6] = {0, 1, 2, 2, 1, 3}; // the two triangles of corners 0 1 / 2 3
+
 SDL_Vertex vertex(const double* m, double u, double v, float s, float t, SDL_Color colour) {
     const float x = static_cast<float>(m[0] * u + m[2] * v + m[4]);
     const float y = static_cast<float>(m[1] * u + m[3] * v + m[5]);
@@ -20,8 +22,7 @@ void drawSkewed(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, i
     const double w = width, h = height;
     const SDL_Vertex corners[4] = {vertex(m, 0, 0, 0, 0, colour), vertex(m, w, 0, 1, 0, colour),
                                    vertex(m, 0, h, 0, 1, colour), vertex(m, w, h, 1, 1, colour)};
-    static const int triangles[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(renderer, texture, corners, 4, triangles, 6);
+    SDL_RenderGeometry(renderer, texture, corners, 4, kQuad, 6);
 }
 
 // m = rotation(angle) * scale(sx, sy), the v axis mirrored when the determinant is negative.
@@ -49,6 +50,16 @@ void drawMoved(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, co
     SDL_SetTextureAlphaMod(texture, alpha);
     SDL_RenderCopyExF(renderer, texture, &source, &rect, 0.0, &pivot, SDL_FLIP_NONE);
     SDL_SetTextureAlphaMod(texture, 255);
+}
+
+// 3 x 3: not a power of two, as pictures mostly are; llvmpipe's shaders differ by that too.
+TexturePtr whiteTexture(SDL_Renderer* renderer) {
+    uint32_t texels[9];
+    std::fill_n(texels, 9, 0xFFFFFFFFu);
+    TexturePtr white(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 3, 3));
+    if (!white || SDL_UpdateTexture(white.get(), nullptr, texels, 3 * 4) != 0) return nullptr;
+    SDL_SetTextureScaleMode(white.get(), SDL_ScaleModeNearest);
+    return white;
 }
 
 bool isMoveOnly(const double* m) { return m[0] == 1 && m[1] == 0 && m[2] == 0 && m[3] == 1; }
@@ -115,6 +126,7 @@ Canvas::Canvas(SDL_Window* window, SDL_Renderer* renderer) : window_(window), re
     SDL_RendererInfo info{};
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return;
     software_ = std::strcmp(info.name, "software") == 0;
+    if (!software_) white_ = whiteTexture(renderer_);
     // A swap leaves the back buffer undefined (and waits for the display under vsync); GLX's MESA
     // copy shows part of it and keeps it, which is what drawing only the changes needs.
     const char* video = SDL_GetCurrentVideoDriver();
@@ -151,9 +163,29 @@ void Canvas::clear(uint32_t argb) {
 }
 
 void Canvas::fill(const SDL_Rect& rect, uint32_t argb) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF, argb >> 24 & 0xFF);
-    SDL_RenderFillRect(renderer_, &rect);
+    const SDL_FRect r{static_cast<float>(rect.x), static_cast<float>(rect.y), static_cast<float>(rect.w),
+                      static_cast<float>(rect.h)};
+    fillRect(r, argb, argb >> 24 & 0xFF, false);
+}
+
+// On OpenGL a fill is drawn as the pictures are, a white texel tinted by the vertex colour:
+// llvmpipe compiles its shaders for every pipeline state it meets, and solid colour would be
+// a second one for each blend mode. Tinting white by a colour gives the colour exactly.
+void Canvas::fillRect(const SDL_FRect& r, uint32_t argb, Uint8 alpha, bool blend) {
+    const auto channel = [argb](int shift) { return static_cast<Uint8>(argb >> shift & 0xFF); };
+    const SDL_Color colour{channel(16), channel(8), channel(0), alpha};
+    const SDL_BlendMode mode = blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (!white_) {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    SDL_SetTextureBlendMode(white_.get(), mode);
+    const SDL_FPoint centre{0.5f, 0.5f};
+    const SDL_Vertex corners[4] = {{{r.x, r.y}, colour, centre}, {{r.x + r.w, r.y}, colour, centre},
+                                   {{r.x, r.y + r.h}, colour, centre}, {{r.x + r.w, r.y + r.h}, colour, centre}};
+    SDL_RenderGeometry(renderer_, white_.get(), corners, 4, kQuad, 6);
 }
 
 void Canvas::drawOne(const Draw& d) {
@@ -174,11 +206,8 @@ void Canvas::fillOne(const Draw& d) {
     const double x0 = m[4], x1 = m[4] + m[0] * d.width, y0 = m[5], y1 = m[5] + m[3] * d.height;
     const SDL_FRect rect{static_cast<float>(std::min(x0, x1)), static_cast<float>(std::min(y0, y1)),
                          static_cast<float>(std::abs(x1 - x0)), static_cast<float>(std::abs(y1 - y0))};
-    const uint32_t argb = *d.fill;
-    const Uint8 alpha = static_cast<Uint8>(((argb >> 24) * d.alpha + 127) / 255);
-    SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, argb >> 16 & 0xFF, argb >> 8 & 0xFF, argb & 0xFF, alpha);
-    SDL_RenderFillRectF(renderer_, &rect);
+    const Uint8 alpha = static_cast<Uint8>(((*d.fill >> 24) * d.alpha + 127) / 255);
+    fillRect(rect, *d.fill, alpha, alpha != 255);
 }
 
 void Canvas::replay(const Frame& frame, int w, int h, const SDL_Rect* area) {

@@ -11,7 +11,8 @@
 // Transforms without skew (translation, scale, rotation, mirroring) are drawn as rotated copies,
 // which SDL samples exactly on every renderer; only skewed ones go through triangle geometry,
 // which SDL's software renderer (2.26) samples up to a texel off. A one-texel texture drawn
-// upright is a rectangle of its colour, and is filled as one.
+// upright is a rectangle of its colour, and is filled as one. On OpenGL fills are drawn as
+// textures too (a white one, tinted), so that llvmpipe compiles no shaders for solid colour.
 #pragma once
 
 #include "native/SdlHandles.hpp"
@@ -72,6 +73,8 @@ private:
     bool shown() const;
     void clear(uint32_t argb);
     void fill(const SDL_Rect& rect, uint32_t argb);
+    // The rectangle in argb's colour with the given alpha, blended or written as it is.
+    void fillRect(const SDL_FRect& rect, uint32_t argb, Uint8 alpha, bool blend);
     void drawOne(const Draw& d);
     void fillOne(const Draw& d);
     // Draws the frame into the current target, w x h pixels: whole, or only inside `area`.
@@ -94,6 +97,7 @@ private:
     int backWidth_ = 0, backHeight_ = 0;
 
     Frame drawing_, presented_;
+    TexturePtr white_;          // what fills are drawn with on OpenGL
     TexturePtr readBack_;       // made on the first read, the drawable's size
     int readWidth_ = 0, readHeight_ = 0;
 };

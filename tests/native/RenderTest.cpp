@@ -324,6 +324,25 @@ TEST_P(RenderTest, ClipKeepsTheFramesDrawsInsideTheRectangle) {
     EXPECT_EQ(at(frame(), kWidth - 1, kHeight - 1), texel(3, 3));
 }
 
+// What lies outside the clip is filled again with the clear colour over what was drawn there:
+// written as it is, its alpha too, not blended.
+TEST_P(RenderTest, OutsideTheClipIsTheClearColourAlphaIncluded) {
+    const std::array<double, 6> cover{16, 0, 0, 12, 0, 0};
+    for (const uint32_t clear : {0x00000000u, 0x80C06020u}) {
+        api.lime_render_begin(window.get(), clear);
+        api.lime_render_clip(window.get(), 10, 5, 20, 30);
+        api.lime_render_draw(window.get(), texture.get(), cover.data(), 1.0, 0);
+        api.lime_render_present(window.get());
+        const std::vector<uint32_t> f = frame();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool inside = x >= 10 && x < 30 && y >= 5 && y < 35;
+                ASSERT_EQ(at(f, x, y), inside ? texel(x / 16, y / 12) : clear)
+                    << std::hex << clear << std::dec << " at " << x << "," << y;
+            }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Software"; });
 
