@@ -32,7 +32,7 @@ public:
             top_ = std::min(top_, y);
             bottom_ = y;
         }
-        if (width_ == 1 && height_ == 1 && count == 1) texel_ = rows[0];
+        if (width_ == 1 && height_ == 1) texel_ = rows[0];
     }
 
     void storeIn(lime_texture& texture) const {
