@@ -64,7 +64,8 @@ void BM_TextureFromPicture(benchmark::State& state) {
     for (auto _ : state) {
         nativetest::TexturePtr texture;
         if (state.range(0)) {
-            texture.reset(api.lime_texture_create_from_image(window.get(), data(), picture().size(), width, height));
+            texture.reset(
+                api.lime_texture_create_from_image(window.get(), data(), picture().size(), width, height));
         } else {
             std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
             api.lime_image_decode_into(data(), picture().size(), width, height, pixels.data());

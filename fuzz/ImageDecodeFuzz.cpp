@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     const native::PictureBand band = [&](const uint32_t* rows, uint32_t top, uint32_t count) {
         if (top != next || count == 0 || top + count > claimedHeight) std::abort();
         next = top + count;
-        same = same && std::memcmp(rows, pixels.get() + size_t{top} * claimedWidth, size_t{count} * claimedWidth * 4) == 0;
+        same = same && std::memcmp(rows, pixels.get() + size_t{top} * claimedWidth,
+                                   size_t{count} * claimedWidth * 4) == 0;
     };
     const bool banded = native::decodeInBands(data, size, claimedWidth, claimedHeight, band);
     if (banded != decoded || (banded && (next != claimedHeight || !same))) std::abort();

@@ -19,6 +19,7 @@ constexpr uint32_t kBandRows = 32;
 // Decodes JPEG or PNG data of exactly width × height, handing every band to `band` in order, top
 // to bottom. False when the data does not decode or is not that size: some bands may have been
 // handed on already.
-bool decodeInBands(const unsigned char* data, size_t size, uint32_t width, uint32_t height, const PictureBand& band);
+bool decodeInBands(const unsigned char* data, size_t size, uint32_t width, uint32_t height,
+                   const PictureBand& band);
 
 } // namespace native

@@ -23,7 +23,7 @@ constexpr int kWidth = 48, kHeight = 80;
 constexpr uint32_t kBackground = 0xFF203040;
 
 class TextureFromImage : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     const lime::system::NativeApi& api = testsupport::loadRealNative();
     lime_window_config config = [] {
         lime_window_config c = nativetest::hiddenWindow("texture from image", kWidth, kHeight);
@@ -58,7 +58,8 @@ protected:
 // What the image makes of the data today: decode_into's pixels, all 0 when they do not decode.
 std::vector<uint32_t> decodedPixels(const Bytes& data, int width, int height) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    if (!testsupport::loadRealNative().lime_image_decode_into(data.data(), data.size(), width, height, pixels.data()))
+    if (!testsupport::loadRealNative().lime_image_decode_into(data.data(), data.size(), width, height,
+                                                              pixels.data()))
         std::fill(pixels.begin(), pixels.end(), 0);
     return pixels;
 }
@@ -87,14 +88,17 @@ TEST_P(TextureFromImage, DrawsLikeTheTextureOfTheDecodedPixels) {
     for (const auto& c : cases) {
         const std::vector<uint32_t> pixels = decodedPixels(c.data, c.width, c.height);
         TexturePtr fromPixels{api.lime_texture_create(window.get(), c.width, c.height, pixels.data())};
-        TexturePtr fromFile{api.lime_texture_create_from_image(window.get(), c.data.data(), c.data.size(), c.width, c.height)};
+        TexturePtr fromFile{api.lime_texture_create_from_image(window.get(), c.data.data(), c.data.size(),
+                                                               c.width, c.height)};
         ASSERT_NE(fromPixels, nullptr) << c.name;
         ASSERT_NE(fromFile, nullptr) << c.name;
         const std::vector<uint32_t> expected = drawn(fromPixels.get());
         EXPECT_EQ(drawn(fromFile.get()), expected) << c.name;
         const bool transparent = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0; });
         if (transparent) {
-            EXPECT_TRUE(std::all_of(expected.begin(), expected.end(), [](uint32_t p) { return p == kBackground; })) << c.name;
+            EXPECT_TRUE(std::all_of(expected.begin(), expected.end(), [](uint32_t p) {
+                return p == kBackground;
+            })) << c.name;
         }
     }
 }
@@ -104,7 +108,9 @@ TEST(TextureFromImageFixture, TheCutOffPngDecodesMoreThanABandBeforeItFails) {
     const Bytes margins = nativetest::readFile(nativetest::fixture("margins_40x75.png"));
     const Bytes cut = nativetest::truncated(margins, margins.size() * 3 / 4);
     std::vector<uint32_t> pixels(40 * 75, 0);
-    ASSERT_EQ(testsupport::loadRealNative().lime_image_decode_into(cut.data(), cut.size(), 40, 75, pixels.data()), 0);
+    ASSERT_EQ(
+        testsupport::loadRealNative().lime_image_decode_into(cut.data(), cut.size(), 40, 75, pixels.data()),
+        0);
     const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(native::kBandRows + 1) * 40;
     EXPECT_TRUE(std::any_of(row, row + 40, [](uint32_t p) { return p != 0; }));
 }
@@ -123,6 +129,8 @@ TEST(TextureFromImageArguments, RefusedLikeTextureCreate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, TextureFromImage, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Software"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OpenGL" : "Software";
+                         });
 
 } // namespace

@@ -328,7 +328,8 @@ TEST_F(Rendering, APictureDrawnFromItsFileMakesPixelsOnlyOnceWrittenTo) {
 TEST_F(Rendering, APictureWhosePixelsAreMadeUploadsThem) {
     const auto image = [](uint32_t argb) {
         const std::string bytes = FakeNative::fakeImage(4, 4, argb);
-        return lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+        return lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                bytes.size());
     };
     auto decoded = image(0xFF3366AA);
     EXPECT_EQ(decoded->getPixel32(2, 2), 0xFF3366AAu);

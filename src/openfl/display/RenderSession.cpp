@@ -78,8 +78,8 @@ RenderSession::Entry& RenderSession::textureFor(const lime::graphics::Image& ima
     const auto file = colour ? nullptr : image.encoded();
     const auto create = [&] {
         if (!file) return native().lime_texture_create(window_, width, height, pixels());
-        return native().lime_texture_create_from_image(window_, reinterpret_cast<const unsigned char*>(file->data()),
-                                                       file->size(), width, height);
+        return native().lime_texture_create_from_image(
+            window_, reinterpret_cast<const unsigned char*>(file->data()), file->size(), width, height);
     };
     if (!e.texture || !madeFor(e.lifetime, image) || e.width != width || e.height != height) {
         e.texture.reset(create());
@@ -88,8 +88,10 @@ RenderSession::Entry& RenderSession::textureFor(const lime::graphics::Image& ima
         e.height = height;
         e.content = ++lastContent_;
     } else if (e.version != image.version()) {
-        if (file) e.texture.reset(create()); // another file assigned over the image
-        else native().lime_texture_update(e.texture.get(), pixels());
+        if (file)
+            e.texture.reset(create()); // another file assigned over the image
+        else
+            native().lime_texture_update(e.texture.get(), pixels());
         e.content = ++lastContent_;
     }
     e.version = image.version();
