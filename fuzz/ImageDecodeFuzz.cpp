@@ -1,11 +1,13 @@
 // Picture decoding as the native module runs it on every picture asset: whatever the bytes, the
-// JPEG and PNG decoders read only inside the data, end, and leave nothing behind; and the check
-// at loading accepts exactly what the decode then decodes.
+// JPEG and PNG decoders read only inside the data, end, and leave nothing behind; the check at
+// loading accepts exactly what the decode then decodes; and the band decoder that makes textures
+// from files decodes the same, into the same rows, handed on in order.
 // fuzz-link: jpeg png16
 #include "native/Image.cpp"
 #include "native/JpegScan.cpp"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -58,5 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     const bool decoded = lime_image_decode_into(data, size, static_cast<int>(claimedWidth),
                                                 static_cast<int>(claimedHeight), pixels.get()) == 1;
     if (decoded != checked) std::abort();
+
+    uint32_t next = 0;
+    bool same = true;
+    const native::PictureBand band = [&](const uint32_t* rows, uint32_t top, uint32_t count) {
+        if (top != next || count == 0 || top + count > claimedHeight) std::abort();
+        next = top + count;
+        same = same && std::memcmp(rows, pixels.get() + size_t{top} * claimedWidth,
+                                   size_t{count} * claimedWidth * 4) == 0;
+    };
+    const bool banded = native::decodeInBands(data, size, claimedWidth, claimedHeight, band);
+    if (banded != decoded || (banded && (next != claimedHeight || !same))) std::abort();
     return 0;
 }

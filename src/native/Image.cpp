@@ -1,9 +1,11 @@
 // Pictures: JPEG through libjpeg-turbo and PNG through libpng, decoded straight into the
 // caller's 0xAARRGGBB straight-alpha pixels (no picture-sized copy in between: start-up's peak
-// memory would keep it). A check runs the same reader with every row going to one small buffer.
+// memory would keep it), or band by band for a texture. A check runs the same reader with every
+// row going to one small buffer.
 #include "native/api.h"
 
 #include "native/Guard.hpp"
+#include "native/Image.hpp"
 #include "native/JpegScan.hpp"
 
 #include <cstdio> // jpeglib.h needs FILE
@@ -33,31 +35,52 @@ constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
 // libjpeg's own working memory (a progressive picture keeps all its coefficients).
 constexpr long kMaxJpegMemory = 512L << 20;
 
-// Where the decoded rows go: into the caller's picture of a known size, or, for a check, all
-// into one reused row, so that a check never holds a picture-sized buffer.
+// Where the decoded rows go: into the caller's picture of a known size; into a band of rows that
+// is handed on each time it fills; or, for a check, all into one reused row, so that a check never
+// holds a picture-sized buffer.
 class Rows {
 public:
     Rows() = default; // a check
     Rows(uint32_t* out, uint32_t width, uint32_t height) : out_(out), width_(width), height_(height) {}
+    Rows(uint32_t width, uint32_t height, const PictureBand& band)
+        : width_(width), height_(height), band_(&band), bandRows_(kBandRows) {}
 
     // The picture's full size, once known: within the bounds, and the size asked for.
     bool begin(uint32_t width, uint32_t height) {
         if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || uint64_t{width} * height > kMaxPixels)
             return false;
-        if (out_) return width == width_ && height == height_;
+        if (!isCheck()) return width == width_ && height == height_;
         width_ = width;
         height_ = height;
         return true;
     }
-    bool whole() const { return out_ != nullptr; }
-    // A check's row holds `bytes` (a scaled-down JPEG row is shorter than the picture's).
-    void reserveRow(size_t bytes) {
-        if (!out_) row_.resize(bytes);
+    bool isCheck() const { return !out_ && !band_; }
+    // For a decoder that goes over the picture more than once: every row stays where it is until
+    // the last row is decoded.
+    void keepAllRows() { bandRows_ = height_; }
+    // Before the first row: a check's row holds `bytes` (a scaled-down JPEG row is shorter than the
+    // picture's); a band holds its rows.
+    void reserve(size_t bytes) {
+        if (isCheck()) row_.resize(bytes);
+        else if (band_) buffer_.resize(size_t{std::min(bandRows_, height_)} * width_);
     }
-    unsigned char* row(size_t y) {
-        return out_ ? reinterpret_cast<unsigned char*>(out_ + y * width_) : row_.data();
+    unsigned char* row(uint32_t y) {
+        if (out_) return reinterpret_cast<unsigned char*>(out_ + size_t{y} * width_);
+        if (band_) return reinterpret_cast<unsigned char*>(buffer_.data() + size_t{y % bandRows_} * width_);
+        return row_.data();
     }
-    uint32_t* pixels() const { return out_; }
+    // How many rows from y on lie one after the other in memory.
+    uint32_t runFrom(uint32_t y) const {
+        if (out_) return height_ - y;
+        if (band_) return std::min(bandRows_ - y % bandRows_, height_ - y);
+        return 1;
+    }
+    // Every row above `end` is decoded: a band that is full, or the picture's last, is handed on.
+    void decodedUpTo(uint32_t end) {
+        if (!band_ || end <= handed_ || (end % bandRows_ != 0 && end != height_)) return;
+        (*band_)(buffer_.data(), handed_, end - handed_);
+        handed_ = end;
+    }
     uint32_t width() const { return width_; }
     uint32_t height() const { return height_; }
 
@@ -65,6 +88,9 @@ private:
     uint32_t* out_ = nullptr;
     uint32_t width_ = 0, height_ = 0;
     std::vector<unsigned char> row_;
+    const PictureBand* band_ = nullptr;
+    uint32_t bandRows_ = 0, handed_ = 0;
+    std::vector<uint32_t> buffer_;
 };
 
 // --- JPEG
@@ -94,8 +120,7 @@ struct JpegDecode {
 
 // Four bytes C, M, Y, K per pixel to 0xAARRGGBB in place. Adobe's files (most CMYK JPEGs) store
 // the inks inverted.
-void cmykToArgb(uint32_t* pixels, size_t count, bool inverted) {
-    auto* p = reinterpret_cast<unsigned char*>(pixels);
+void cmykToArgb(unsigned char* p, size_t count, bool inverted) {
     for (size_t i = 0; i < count; ++i, p += 4) {
         unsigned c = p[0], m = p[1], y = p[2], k = p[3];
         if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
@@ -113,7 +138,7 @@ bool readJpeg(JpegDecode& d, const unsigned char* data, size_t size, Rows& rows)
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
     d.info.out_color_space = cmyk ? JCS_CMYK : kLittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     if (!rows.begin(d.info.image_width, d.info.image_height)) return false;
-    if (!rows.whole()) {
+    if (rows.isCheck()) {
         // A check: the entropy decoding still covers the whole stream, but each block gives one
         // pixel, the cheapest way.
         d.info.scale_num = 1;
@@ -123,18 +148,20 @@ bool readJpeg(JpegDecode& d, const unsigned char* data, size_t size, Rows& rows)
     }
     jpeg_start_decompress(&d.info);
     if (d.info.output_components != 4 ||
-        (rows.whole() && (d.info.output_width != rows.width() || d.info.output_height != rows.height())))
+        (!rows.isCheck() && (d.info.output_width != rows.width() || d.info.output_height != rows.height())))
         return false;
-    rows.reserveRow(size_t{d.info.output_width} * 4);
+    rows.reserve(size_t{d.info.output_width} * 4);
     constexpr JDIMENSION kRowsPerRead = 16;
     JSAMPROW batch[kRowsPerRead];
     while (d.info.output_scanline < d.info.output_height) {
         const JDIMENSION first = d.info.output_scanline;
-        const JDIMENSION count = rows.whole() ? std::min(kRowsPerRead, d.info.output_height - first) : 1;
+        const JDIMENSION count = std::min(kRowsPerRead, rows.runFrom(first));
         for (JDIMENSION i = 0; i < count; ++i) batch[i] = rows.row(first + i);
         if (jpeg_read_scanlines(&d.info, batch, count) == 0) return false;
+        if (cmyk && !rows.isCheck())
+            for (JDIMENSION y = first; y < d.info.output_scanline; ++y) cmykToArgb(rows.row(y), rows.width(), d.info.saw_Adobe_marker);
+        rows.decodedUpTo(d.info.output_scanline);
     }
-    if (cmyk && rows.whole()) cmykToArgb(rows.pixels(), size_t{rows.width()} * rows.height(), d.info.saw_Adobe_marker);
     jpeg_finish_decompress(&d.info);
     return true;
 }
@@ -193,10 +220,15 @@ bool readPng(PngDecode& d, Rows& rows) {
     const int passes = png_set_interlace_handling(d.png);
     png_read_update_info(d.png, d.info);
     if (png_get_rowbytes(d.png, d.info) != size_t{width} * 4 || !rows.begin(width, height)) return false;
-    // A check reads every pass into its one row: the rows it combines are then junk, which is fine.
-    rows.reserveRow(size_t{width} * 4);
+    // Each pass adds to the rows the earlier ones left. A check reads every pass into its one row:
+    // the rows it combines are then junk, which is fine.
+    if (passes > 1) rows.keepAllRows();
+    rows.reserve(size_t{width} * 4);
     for (int pass = 0; pass < passes; ++pass)
-        for (uint32_t y = 0; y < height; ++y) png_read_row(d.png, rows.row(y), nullptr);
+        for (uint32_t y = 0; y < height; ++y) {
+            png_read_row(d.png, rows.row(y), nullptr);
+            if (pass == passes - 1) rows.decodedUpTo(y + 1);
+        }
     return true;
 }
 
@@ -225,6 +257,12 @@ bool decode(const unsigned char* data, size_t size, Rows& rows) {
 }
 
 } // namespace
+
+bool decodeInBands(const unsigned char* data, size_t size, uint32_t width, uint32_t height, const PictureBand& band) {
+    Rows rows(width, height, band);
+    return decode(data, size, rows);
+}
+
 } // namespace native
 
 extern "C" {

@@ -108,6 +108,10 @@ typedef struct lime_glyph {
        drawable's (window size times lime_window_get_scale). A texture draws only on its own window; \
        once that window is closed the texture is inert until destroyed. */                             \
     X(lime_texture*, lime_texture_create, (lime_window* window, int width, int height, const uint32_t* pixels)) \
+    /* the texture lime_texture_create would make from lime_image_decode_into's pixels of the data  \
+       (transparent when they do not decode at width x height), decoded a band of rows at a time:   \
+       no picture-sized pixels are made */                                                             \
+    X(lime_texture*, lime_texture_create_from_image, (lime_window* window, const unsigned char* data, size_t size, int width, int height)) \
     X(void, lime_texture_update, (lime_texture* texture, const uint32_t* pixels))                       \
     X(void, lime_texture_destroy, (lime_texture* texture))                                              \
     X(void, lime_render_begin, (lime_window* window, uint32_t argb))                                    \

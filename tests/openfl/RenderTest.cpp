@@ -300,20 +300,49 @@ TEST(Image, ADecodedFileIsDecodedAgainOnlyWhenItsPixelsAreReadAfterARelease) {
     EXPECT_EQ(fake.imagesChecked, 1);
 }
 
-// The session lets go of a decoded picture's pixels once its texture holds them; a later write
-// to a bitmap of it re-uploads the whole picture, remade from its file.
-TEST_F(Rendering, APictureWrittenAfterItsPixelsWereLetGoShowsWhole) {
+// A picture held as its file becomes a texture straight from the file, without pixels of its
+// own; a later write to a bitmap of it makes the pixels from the file and uploads them whole.
+TEST_F(Rendering, APictureDrawnFromItsFileMakesPixelsOnlyOnceWrittenTo) {
     const std::string bytes = FakeNative::fakeImage(4, 4, 0xFF3366AA);
     auto decoded = lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     auto b = std::make_shared<Bitmap>(std::make_shared<BitmapData>(decoded));
+    decoded.reset(); // written in place, not copied first
     stage->rootClip()->addChild(b);
-    frame();
+    const int id = frame().at(0).texture;
     EXPECT_EQ(pixel(3, 3), 0xFF3366AAu);
+    EXPECT_EQ(fake.imagesDecoded, 0);
+    EXPECT_EQ(fake.texturesFromImages, 1);
     b->bitmapData()->setPixel32(0, 0, 0xFFFFFFFF);
     frame();
+    EXPECT_EQ(fake.imagesDecoded, 1);
+    EXPECT_EQ(fake.texturesFromImages, 1);
+    EXPECT_EQ(fake.window(0).presented.at(0).texture, id);
+    EXPECT_EQ(fake.texture(id)->uploads, 2);
     EXPECT_EQ(pixel(0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(pixel(3, 3), 0xFF3366AAu);
     EXPECT_EQ(pixel(1, 0), 0xFF3366AAu);
+}
+
+// Pixels already made from the file are uploaded as they are, not decoded a second time; a file
+// assigned over the image gives it a texture made from that file.
+TEST_F(Rendering, APictureWhosePixelsAreMadeUploadsThem) {
+    const auto image = [](uint32_t argb) {
+        const std::string bytes = FakeNative::fakeImage(4, 4, argb);
+        return lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                bytes.size());
+    };
+    auto decoded = image(0xFF3366AA);
+    EXPECT_EQ(decoded->getPixel32(2, 2), 0xFF3366AAu);
+    stage->rootClip()->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(decoded)));
+    frame();
+    EXPECT_EQ(fake.imagesDecoded, 1);
+    EXPECT_EQ(fake.texturesFromImages, 0);
+    EXPECT_EQ(pixel(3, 3), 0xFF3366AAu);
+    *decoded = *image(0xFF00FF00);
+    frame();
+    EXPECT_EQ(fake.imagesDecoded, 1);
+    EXPECT_EQ(fake.texturesFromImages, 1);
+    EXPECT_EQ(pixel(3, 3), 0xFF00FF00u);
 }
 
 TEST(BitmapDataPixels, OpaquePicturesKeepFullAlphaAndSetPixelKeepsAlpha) {

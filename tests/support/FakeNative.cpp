@@ -132,6 +132,18 @@ struct FakeNative::Impl {
         f.textures_[raw->id] = std::move(t);
         return reinterpret_cast<lime_texture*>(raw);
     }
+    // As lime_texture_create from lime_image_decode_into's pixels, transparent when they do not decode.
+    static lime_texture* lime_texture_create_from_image(lime_window* w, const unsigned char* data,
+                                                        size_t size, int width, int height) {
+        if (width <= 0 || height <= 0) return nullptr;
+        int fw = 0, fh = 0;
+        uint32_t argb = 0;
+        const bool decodes = readFakeImage(data, size, fw, fh, argb) && fw == width && fh == height;
+        const std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height),
+                                           decodes ? argb : 0);
+        ++fake().texturesFromImages;
+        return lime_texture_create(w, width, height, pixels.data());
+    }
     static void lime_texture_update(lime_texture* t, const uint32_t* pixels) {
         FakeTexture& s = *tex(t);
         std::copy(pixels, pixels + s.pixels.size(), s.pixels.begin());

@@ -14,7 +14,8 @@
 //   (nearest sampling, straight-alpha "over"), so read_pixels gives real pixels; a clip set by
 //   lime_render_clip limits the compositing until the next begin;
 // - synthetic pictures: the bytes "FAKEIMG <w> <h> <argb hex>" decode to a w×h picture of one
-//   colour (see fakeImage); anything else fails to decode;
+//   colour (see fakeImage); anything else fails to decode; a texture made from such bytes holds
+//   that picture, or is transparent when they do not decode at the size asked for;
 // - synthetic fonts: memory "FAKEFONT <family>" or files registered with addFontFile; glyphs are
 //   solid boxes (size/2 wide, ascent high; blanks are empty), advance size/2;
 // - synthetic sounds: "FAKEWAV <ms>" decodes (see fakeSound); plays are recorded.
@@ -129,6 +130,7 @@ class FakeNative {
     // --- pictures ---
     static std::string fakeImage(int width, int height, uint32_t argb);
     int imagesChecked = 0, imagesDecoded = 0; // lime_image_check calls; pictures decode_into made
+    int texturesFromImages = 0;               // lime_texture_create_from_image calls
 
     // --- fonts ---
     static std::string fakeFont(const std::string& family);

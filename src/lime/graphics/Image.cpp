@@ -92,6 +92,11 @@ std::optional<uint32_t> Image::colour() const {
     return fill_;
 }
 
+std::shared_ptr<const std::string> Image::encoded() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return pixels_.empty() ? encoded_ : nullptr;
+}
+
 void Image::ownPixels() {
     const std::lock_guard<std::mutex> lock(mutex_);
     makePixels();

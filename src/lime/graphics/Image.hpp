@@ -47,6 +47,9 @@ class Image {
     void releasePixels() const;
     // The colour of every pixel while the image is held as one colour; nothing otherwise.
     std::optional<uint32_t> colour() const;
+    // The file's bytes while the image is held as them and its pixels are not made; null
+    // otherwise. A texture can then be made from the file without the pixels.
+    std::shared_ptr<const std::string> encoded() const;
 
     // Reads outside the picture give 0; writes outside it do nothing.
     uint32_t getPixel32(int x, int y) const;

@@ -74,14 +74,24 @@ RenderSession::Entry& RenderSession::textureFor(const lime::graphics::Image& ima
     Entry& e = colour ? colourTextures_[&image] : textures_[&image];
     const int width = colour ? 1 : image.width(), height = colour ? 1 : image.height();
     const auto pixels = [&] { return colour ? &*colour : image.pixels().data(); };
+    // A picture still held as its file is decoded straight into the texture, never into pixels.
+    const auto file = colour ? nullptr : image.encoded();
+    const auto create = [&] {
+        if (!file) return native().lime_texture_create(window_, width, height, pixels());
+        return native().lime_texture_create_from_image(
+            window_, reinterpret_cast<const unsigned char*>(file->data()), file->size(), width, height);
+    };
     if (!e.texture || !madeFor(e.lifetime, image) || e.width != width || e.height != height) {
-        e.texture.reset(native().lime_texture_create(window_, width, height, pixels()));
+        e.texture.reset(create());
         e.lifetime = image.lifetime();
         e.width = width;
         e.height = height;
         e.content = ++lastContent_;
     } else if (e.version != image.version()) {
-        native().lime_texture_update(e.texture.get(), pixels());
+        if (file)
+            e.texture.reset(create()); // another file assigned over the image
+        else
+            native().lime_texture_update(e.texture.get(), pixels());
         e.content = ++lastContent_;
     }
     e.version = image.version();

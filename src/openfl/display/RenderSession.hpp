@@ -2,8 +2,10 @@
 // image it has drawn, re-uploads it when the image's version changes, and destroys it once the
 // image is gone (checked at the end of each frame) or when the session is destroyed. A picture
 // held as one colour and drawn upright (unturned, unskewed) is drawn as one texel of its colour
-// stretched over it, which the native module fills as a rectangle: no picture-sized texture. The native
-// module must stay installed, and the window open, while the session lives. Main thread only.
+// stretched over it, which the native module fills as a rectangle: no picture-sized texture. A
+// picture still held as its file is decoded by the native module straight into its texture: no
+// picture-sized pixels. The native module must stay installed, and the window open, while the
+// session lives. Main thread only.
 //
 // Frame: begin(clear colour), optionally clip, any number of drawImage calls, end(). The draws are collected and
 // sent at end(), and only when the frame differs from the one last presented: a window whose
