@@ -5,11 +5,22 @@
 #include "lime/utils/Log.hpp"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace lime::utils {
 
 namespace {
 constexpr std::string_view kClassName = "lime.utils.Preloader";
+
+// What loading read and decoded and then let go lies in freed heap pages, the reading thread's
+// heap among them, that nothing takes again: they go back to the system before the game starts.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 }
 
 // One start-up library: made already (library set) or opened by name.
@@ -109,6 +120,7 @@ void Preloader::finish() {
     if (state_->items.empty()) onProgress.dispatch(0, 0);
     complete_ = true;
     Log::verbose(kClassName, "Preload complete");
+    releaseFreedMemory();
     onComplete.dispatch();
 }
 
