@@ -25,13 +25,9 @@ struct WavFree {
     void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
 };
 
-// The samples of a WAV buffer in SDL's `spec.format`, as 16-bit at the same rate and channels.
+// The samples of a WAV buffer in SDL's `spec.format` (other than 16-bit), as 16-bit at the same
+// rate and channels.
 bool toSigned16(const SDL_AudioSpec& spec, const Uint8* buffer, Uint32 length, std::vector<int16_t>& out) {
-    if (spec.format == AUDIO_S16SYS) {
-        out.resize(length / sizeof(int16_t));
-        std::memcpy(out.data(), buffer, out.size() * sizeof(int16_t));
-        return true;
-    }
     // 8-bit widens exactly; SDL's converter goes through float and may land one below.
     if (spec.format == AUDIO_U8 || spec.format == AUDIO_S8) {
         const int offset = spec.format == AUDIO_U8 ? 128 : 0;
@@ -62,14 +58,25 @@ std::optional<SoundData> decodeWav(const unsigned char* data, size_t size) {
     Uint8* raw = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &spec, &raw, &length)) return std::nullopt;
-    const std::unique_ptr<Uint8, WavFree> buffer(raw);
+    std::unique_ptr<Uint8, WavFree> buffer(raw);
     if (!usable(spec.freq, spec.channels)) return std::nullopt;
     SoundData sound;
     sound.rate = spec.freq;
     sound.channels = spec.channels;
-    if (!toSigned16(spec, buffer.get(), length, sound.samples)) return std::nullopt;
-    sound.frames = sound.samples.size() / static_cast<size_t>(sound.channels);
-    sound.samples.resize(sound.frames * static_cast<size_t>(sound.channels));
+    if (spec.format == AUDIO_S16SYS) {
+        // Already what is played: SDL's buffer is kept (a copy was a second sound-sized buffer
+        // to fault in); a trailing part of a frame is never read.
+        sound.frames = length / sizeof(int16_t) / static_cast<size_t>(sound.channels);
+        if (sound.frames > 0)
+            sound.keep(reinterpret_cast<const int16_t*>(buffer.release()),
+                       [](const int16_t* samples) { SDL_FreeWAV(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples))); });
+        return sound;
+    }
+    std::vector<int16_t> samples;
+    if (!toSigned16(spec, buffer.get(), length, samples)) return std::nullopt;
+    sound.frames = samples.size() / static_cast<size_t>(sound.channels);
+    samples.resize(sound.frames * static_cast<size_t>(sound.channels));
+    sound.keep(std::move(samples));
     return sound;
 }
 
@@ -108,8 +115,9 @@ bool sameFormatThroughout(OggVorbis_File& file, int rate, int channels) {
 }
 
 bool readAll(OggVorbis_File& file, SoundData& sound) {
+    std::vector<int16_t> all;
     const ogg_int64_t total = ov_pcm_total(&file, -1);
-    if (total > 0 && total <= (ogg_int64_t{1} << 26)) sound.samples.reserve(static_cast<size_t>(total) * sound.channels);
+    if (total > 0 && total <= (ogg_int64_t{1} << 26)) all.reserve(static_cast<size_t>(total) * sound.channels);
     char buffer[8192];
     const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
     for (;;) {
@@ -119,11 +127,12 @@ bool readAll(OggVorbis_File& file, SoundData& sound) {
         if (got == OV_HOLE) continue; // a damaged page: decoding picks up at the next good one
         if (got < 0) return false;
         const auto* samples = reinterpret_cast<const int16_t*>(buffer);
-        sound.samples.insert(sound.samples.end(), samples, samples + got / 2);
+        all.insert(all.end(), samples, samples + got / 2);
     }
-    sound.frames = sound.samples.size() / static_cast<size_t>(sound.channels);
-    sound.samples.resize(sound.frames * static_cast<size_t>(sound.channels));
-    sound.samples.shrink_to_fit();
+    sound.frames = all.size() / static_cast<size_t>(sound.channels);
+    all.resize(sound.frames * static_cast<size_t>(sound.channels));
+    all.shrink_to_fit();
+    sound.keep(std::move(all));
     return true;
 }
 
@@ -143,6 +152,12 @@ std::optional<SoundData> decodeOgg(const unsigned char* data, size_t size) {
 }
 
 } // namespace
+
+void SoundData::keep(std::vector<int16_t> samples) {
+    if (samples.empty()) return samples_.reset();
+    auto held = std::make_shared<const std::vector<int16_t>>(std::move(samples));
+    samples_ = std::shared_ptr<const int16_t>(held, held->data());
+}
 
 std::optional<SoundData> SoundData::decode(const unsigned char* data, size_t size) {
     // A cut-off WAV is refused rather than played short. Set at the first decode, before the

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,10 +19,18 @@ struct SoundData final {
 
     double durationMs() const { return rate > 0 ? static_cast<double>(frames) * 1000.0 / rate : 0.0; }
 
-    std::vector<int16_t> samples; // frames * channels
+    // frames * channels samples; null when there are none.
+    const int16_t* samples() const { return samples_.get(); }
+    void keep(std::vector<int16_t> samples);
+    // Takes samples that live elsewhere (a decoder's own buffer) with what frees them.
+    void keep(const int16_t* samples, void (*release)(const int16_t*)) { samples_.reset(samples, release); }
+
     size_t frames = 0;
     int rate = 0;     // frames per second, > 0
     int channels = 0; // 1..kMaxChannels
+
+  private:
+    std::shared_ptr<const int16_t> samples_;
 };
 
 } // namespace native

@@ -51,7 +51,7 @@ size_t Voice::read(int16_t* out, size_t frames) {
     size_t done = 0;
     while (done < frames && passesLeft_ > 0) {
         const size_t count = std::min(frames - done, sound_->frames - position_);
-        std::memcpy(out + done * channels, sound_->samples.data() + position_ * channels, count * channels * sizeof(int16_t));
+        std::memcpy(out + done * channels, sound_->samples() + position_ * channels, count * channels * sizeof(int16_t));
         done += count;
         position_ += count;
         if (position_ == sound_->frames) {
