@@ -31,6 +31,19 @@ struct FieldFixture : ::testing::Test {
     }
     void TearDown() override { openfl::text::FontLookup::reset(); }
 
+    struct OnStage {
+        lime_window* window;
+        std::shared_ptr<openfl::display::Stage> stage;
+    };
+    // A fake window of the size with a white stage on it.
+    static OnStage makeStage(int w, int h) {
+        lime_window_config config{};
+        config.width = w;
+        config.height = h;
+        lime_window* window = lime::system::native().lime_window_create(&config);
+        return {window, std::make_shared<openfl::display::Stage>(window, w, h, 0xFFFFFF, true)};
+    }
+
     std::shared_ptr<TextField> makeField(double w, double h, int32_t colour = 0x000000) {
         auto field = std::make_shared<TextField>();
         field->setWidth(w);
@@ -197,11 +210,7 @@ TEST_F(FieldFixture, BoxTypeAndSelectable) {
 }
 
 TEST_F(FieldFixture, DrawsOnTheStageAtItsPlaceAndUploadsOnlyChanges) {
-    lime_window_config config{};
-    config.width = 64;
-    config.height = 48;
-    lime_window* window = lime::system::native().lime_window_create(&config);
-    auto stage = std::make_shared<openfl::display::Stage>(window, 64, 48, 0xFFFFFF, true);
+    const auto [window, stage] = makeStage(64, 48);
     auto field = makeField(40, 20);
     field->setX(20);
     field->setY(10);
@@ -227,11 +236,7 @@ TEST_F(FieldFixture, DrawsOnTheStageAtItsPlaceAndUploadsOnlyChanges) {
 }
 
 TEST_F(FieldFixture, ThePictureIsAsTallAsItsLinesAndGrowsOnTheStage) {
-    lime_window_config config{};
-    config.width = 64;
-    config.height = 64;
-    lime_window* window = lime::system::native().lime_window_create(&config);
-    auto stage = std::make_shared<openfl::display::Stage>(window, 64, 64, 0xFFFFFF, true);
+    const auto [window, stage] = makeStage(64, 64);
     auto field = makeField(40, 60);
     stage->rootClip()->addChild(field);
     stage->__render();

@@ -19,11 +19,9 @@ std::optional<std::string> readFile(const std::string& path) {
     std::string bytes;
     // Reserved whole: grown piece by piece it had up to twice the size in capacity, and left the
     // smaller buffers behind, freed, in the reading thread's heap.
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (!error && size < bytes.max_size()) bytes.reserve(static_cast<size_t>(size));
-    }
+    std::error_code error; // not a file of known size: read without reserving
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size < bytes.max_size()) bytes.reserve(static_cast<size_t>(size));
     char chunk[64 * 1024];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.append(chunk, got);

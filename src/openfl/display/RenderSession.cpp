@@ -75,21 +75,22 @@ RenderSession::Entry& RenderSession::textureFor(const lime::graphics::Image& ima
     const int width = colour ? 1 : image.width(), height = colour ? 1 : image.height();
     const auto pixels = [&] { return colour ? &*colour : image.pixels().data(); };
     // A picture still held as its file is decoded straight into the texture, never into pixels.
-    const auto file = colour ? nullptr : image.encoded();
-    const auto create = [&] {
+    // Asked only when a texture is made or remade, not at every draw.
+    const auto fileOf = [&] { return colour ? nullptr : image.encoded(); };
+    const auto create = [&](const std::shared_ptr<const std::string>& file) {
         if (!file) return native().lime_texture_create(window_, width, height, pixels());
         return native().lime_texture_create_from_image(
             window_, reinterpret_cast<const unsigned char*>(file->data()), file->size(), width, height);
     };
     if (!e.texture || !madeFor(e.lifetime, image) || e.width != width || e.height != height) {
-        e.texture.reset(create());
+        e.texture.reset(create(fileOf()));
         e.lifetime = image.lifetime();
         e.width = width;
         e.height = height;
         e.content = ++lastContent_;
     } else if (e.version != image.version()) {
-        if (file)
-            e.texture.reset(create()); // another file assigned over the image
+        if (const auto file = fileOf())
+            e.texture.reset(create(file)); // another file assigned over the image
         else
             native().lime_texture_update(e.texture.get(), pixels());
         e.content = ++lastContent_;
