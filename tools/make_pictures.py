@@ -4,7 +4,8 @@
     python3 tools/make_pictures.py [output folder]
 
 back.jpg  the title: a twilight fen, a quill feather and the name "quillfen"
-01.jpg    the event picture: the fen by day, Mio's letter shop on its pier
+01.jpg    the event picture: a map of the village on the shop's desk (fits every event's
+          hour and weather)
 02.jpg    the smile overlay: Mio smiling
 end1.jpg  the middle ending: sunset over the water, a boat leaving
 end2.jpg  the high ending: a bright morning with a rainbow over the shop
@@ -167,19 +168,85 @@ def draw_back(rng):
     return args + text_cards()
 
 
+INK = "#5a3d2c"
+WATER, SHORE = "#b9d3d8", "#6d8f9a"
+
+
+def map_label(text, size, x, y, colour=INK):
+    """A name written on the map, centred on (x, y)."""
+    return layer("-font", FONT, "-pointsize", str(size), "-fill", colour, "-gravity", "center",
+                 "-annotate", f"+{x - W // 2}+{y - H // 2}", text)
+
+
+def reed_tufts(rng, spots):
+    """The map's sign for reeds: little fans of ink strokes."""
+    mvg = []
+    for x, y in spots:
+        for k in range(5):
+            a = math.radians(-60 + 30 * k + rng.uniform(-8, 8))
+            h = rng.uniform(9, 14)
+            mvg.append(f"line {x:.1f},{y:.1f} {x + h * math.sin(a):.1f},{y - h * math.cos(a):.1f}")
+    return layer(*shapes("none", " ".join(mvg), "#6f7f48", 1.4))
+
+
+def compass(x, y, r):
+    points = []
+    for k in range(8):
+        a = math.radians(45 * k)
+        reach = r if k % 2 == 0 else r * 0.45
+        points.append((x + reach * math.sin(a), y - reach * math.cos(a)))
+    star = []
+    for k in range(8):
+        (x0, y0), (x1, y1) = points[k], points[(k + 1) % 8]
+        fill = INK if k % 2 == 0 else "#efe0bd"
+        star.append(f"fill {fill} polygon {x:.1f},{y:.1f} {x0:.1f},{y0:.1f} {x1:.1f},{y1:.1f}")
+    ring = f"fill none stroke {INK} stroke-width 1.5 circle {x},{y} {x + r * 0.7:.1f},{y}"
+    return layer("-stroke", INK, "-strokewidth", "1", "-draw", " ".join(star) + " " + ring) + \
+        map_label("北", 16, x, y - r - 12)
+
+
 def draw_event(rng):
-    args = sky([(0, "#34558f"), (200, "#8fb5df"), (300, "#e6eef0"), (600, "#e6eef0")])
-    args += clouds([(140, 110, 90, 26), (200, 96, 60, 30), (520, 70, 110, 24), (600, 58, 60, 28), (420, 180, 70, 14)])
-    args += heron(300, 150, 1.0) + heron(360, 176, 0.7)
-    args += layer(*shapes("#6f8f7d", " ".join(f"circle {x},{300 + rng.uniform(-4, 6):.0f} {x + rng.uniform(16, 30):.0f},300"
-                                                  for x in range(-10, 820, 22))), blur=2)
-    args += ["(", "-size", f"{W}x{H - 300}", "gradient:#cfe2ec-#8fb4cc", ")", "-geometry", "+0+300", "-composite"]
-    args += layer(*shapes("#86a466", "path 'M 430,312 Q 560,296 800,300 L 800,330 Q 620,324 430,312 Z'"))
-    args += water_streaks(rng, 310, 600, "#f4fbff", 70, 0.6)
-    args += shop(580, 300)
-    args += boat(640, 352)
-    args += reeds(rng, 680, 800, 600, 250, "#6f8a48", 60, 3) + reed_heads(rng, 690, 795, 250, 380, "#8a6a3a", 14)
-    args += reeds(rng, 0, 60, 600, 300, "#6f8a48", 22, 3) + reed_heads(rng, 0, 60, 300, 360, "#8a6a3a", 6)
+    """A map of Quillfen on the shop's desk: the one place every event shares, at no hour and in no weather."""
+    args = ["-size", f"{W}x{H}", "xc:#4a3426"]
+    grain = " ".join(f"line 0,{y:.1f} {W},{y + rng.uniform(-3, 3):.1f}" for y in (rng.uniform(0, H) for _ in range(40)))
+    args += layer(*shapes("none", grain, "#3a281d", 2), blur=1.2, opacity=0.7)
+    args += layer(*shapes("#00000088", "rectangle 16,30 798,610"), blur=6)  # the sheet's shadow
+    args += layer(*shapes("#efe0bd", "rectangle 10,24 790,620"))
+    blotches = " ".join(f"ellipse {rng.uniform(10, 790):.0f},{rng.uniform(24, 600):.0f} {rng.uniform(30, 90):.0f},"
+                        f"{rng.uniform(20, 60):.0f} 0,360" for _ in range(18))
+    args += layer(*shapes("#e2cc9c", blotches), blur=18, opacity=0.45)
+    args += layer(*shapes("none", "rectangle 10,24 790,620", "#c9ab78", 14), blur=8, opacity=0.8)  # aged edges
+    # the fen's water: the lake, the waterway west to the old man's house, the channel south-east
+    lake = "path 'M 330,170 Q 340,100 440,96 Q 560,92 580,160 Q 596,226 500,240 Q 380,250 330,170 Z'"
+    west = "path 'M 340,190 Q 260,220 210,190 Q 160,166 110,176 Q 70,186 40,172'"
+    south = "path 'M 560,210 Q 640,250 640,330 Q 636,400 700,470 Q 740,520 730,620'"
+    # Open paths take "fill none" inside the drawing: given as an option, convert closes them.
+    channel = "fill none stroke-linecap round stroke-linejoin round"
+    args += layer("-draw", f"{channel} stroke {SHORE} stroke-width 26 {west} {south} "
+                  f"stroke {WATER} stroke-width 20 {west} {south}")
+    args += layer(*shapes(WATER, lake, SHORE, 3))
+    ripples = " ".join(f"path 'M {x},{y} q 8,-5 16,0 q 8,5 16,0'" for x, y in ((400, 140), (470, 190), (500, 128)))
+    args += layer("-draw", f"fill none stroke {SHORE} stroke-width 1.2 {ripples}")
+    # the boat's round: from the shop's pier over the lake and up the waterway, dashed
+    route = "path 'M 560,214 Q 470,210 400,186 Q 330,170 280,196 Q 220,214 180,182 Q 150,168 122,172'"
+    args += layer("-draw", f"fill none stroke #8a3b2c stroke-width 2 stroke-dasharray 7 6 {route}")
+    spots = ([(rng.uniform(40, 300), rng.uniform(220, 320)) for _ in range(26)] +
+             [(rng.uniform(600, 770), rng.uniform(140, 300)) for _ in range(12)] +
+             [(rng.uniform(540, 620), rng.uniform(340, 430)) for _ in range(6)])
+    names = [(140, 270, 240, 306), (610, 190, 712, 230), (590, 150, 630, 214)]  # keep the names clear
+    args += reed_tufts(rng, [(x, y) for x, y in spots
+                             if not any(x0 <= x <= x1 and y0 <= y <= y1 + 14 for x0, y0, x1, y1 in names)])
+    # Mio's shop on its pier by the lake, and the old man's house at the waterway's end
+    args += layer("-draw", f"fill #6b4a36 rectangle 548,206 600,212 "
+                  f"fill #f4e6cc stroke {INK} stroke-width 1.5 rectangle 580,182 616,210 "
+                  f"fill #b4553e polygon 574,184 598,164 622,184 fill #7a4e38 stroke none rectangle 586,196 594,210")
+    args += layer("-draw", f"fill #f4e6cc stroke {INK} stroke-width 1.5 rectangle 92,146 118,168 "
+                  f"fill #8a7a5a polygon 86,148 105,132 124,148")
+    args += heron(460, 300, 0.45, INK)
+    args += compass(716, 100, 34)
+    args += map_label("クィルフェン", 34, 200, 62) + map_label("湿原の村", 18, 200, 96)
+    args += map_label("お手紙屋", 18, 660, 214) + map_label("桟橋", 16, 520, 226)
+    args += map_label("葦の原", 20, 190, 290) + map_label("水路", 16, 250, 172) + map_label("湖", 22, 460, 160)
     return args + text_cards()
 
 
