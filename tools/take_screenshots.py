@@ -5,7 +5,7 @@ event with its choice panel open.
     python3 tools/take_screenshots.py [game folder] [output folder]
 
 Defaults: build/game and docs/. Needs the game built (bash scripts/build.sh build), Xvfb,
-xdotool and ImageMagick's import (scripts/setup.sh installs them). Run by hand when the look of
+xdotool and ImageMagick's import (scripts/setup.sh test installs them). Run by hand when the look of
 the game changes and commit the two pictures. The X server helpers are the end-to-end tests'.
 """
 import os
