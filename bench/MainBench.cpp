@@ -38,8 +38,6 @@ const GameFiles kFiles{"Once upon a time",
                        }(),
                        "low:middle:high"};
 
-double clockMs = 0;
-
 // Trace lines are part of the cost but not of the report: standard output goes to /dev/null.
 class QuietStdout {
   public:
@@ -60,13 +58,17 @@ class QuietStdout {
 };
 
 struct Game {
+    testsupport::FakeNative* fake = nullptr; // null: the real module on its virtual clock
     lime_window* window = nullptr;
     std::unique_ptr<GamePack> pack;
     std::shared_ptr<openfl::display::Stage> stage;
     std::shared_ptr<DocumentClass> main;
 
     void frame() {
-        clockMs += 1000.0 / 60;
+        if (fake)
+            fake->advance(1000.0 / 60);
+        else
+            testsupport::virtualClockMs() += 1000.0 / 60;
         openfl::utils::Timer::serviceTimers();
         stage->__onFrame();
     }
@@ -93,10 +95,10 @@ std::string fixtureWav() {
 
 std::unique_ptr<Game> makeGame(bool hardware, testsupport::FakeNative* fake) {
     if (!fake && std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "x11", 0);
-    const auto& api = fake ? lime::system::native() : testsupport::loadRealNative();
+    const auto& api = fake ? lime::system::native() : testsupport::loadRealNativeOnVirtualClock();
     if (chdir(QUILLFEN_GAME_DIR) != 0) return nullptr; // the font file is opened from the working folder
-    openfl::utils::Timer::setClock([] { return clockMs; });
     auto game = std::make_unique<Game>();
+    game->fake = fake;
     game->pack = fake ? std::make_unique<GamePack>(*fake, kFiles)
                       : std::make_unique<GamePack>(kFiles, fixtureJpeg, fixtureWav);
     lime_window_config c{};

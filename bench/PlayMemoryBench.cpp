@@ -26,8 +26,6 @@ namespace {
 constexpr int kEarlyRuns = 10;
 constexpr size_t kGrowthLimit = 64 * 1024;
 
-double clockMs = 0;
-
 std::string storyFile(const char* name) {
     std::ifstream in(std::string(QUILLFEN_SOURCE_DIR) + "/assets/" + name, std::ios::binary);
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -44,12 +42,13 @@ size_t heapInUse() {
 }
 
 struct Play {
+    testsupport::FakeNative& fake;
     openfl::display::Stage& stage;
     Main& game;
 
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            clockMs += 10;
+            fake.advance(10);
             openfl::utils::Timer::serviceTimers();
             stage.__onFrame();
         }
@@ -83,7 +82,6 @@ int main(int argc, char** argv) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int32_t>(seed >> 8);
     });
-    openfl::utils::Timer::setClock([] { return clockMs; });
     size_t early = 0, late = 0;
     int frames = 0;
     {
@@ -96,7 +94,7 @@ int main(int argc, char** argv) {
         lime_window* window = lime::system::native().lime_window_create(&c);
         auto stage = std::make_shared<openfl::display::Stage>(window, 800, 600, 0x000000, false);
         auto main = DocumentClass::create(*stage->rootClip());
-        Play play{*stage, *main};
+        Play play{fake, *stage, *main};
         for (int run = 1; run <= runs; ++run) {
             if (!play.completeRun(run)) {
                 std::fprintf(stderr, "run %d did not come back to the title\n", run);

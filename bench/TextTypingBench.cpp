@@ -28,26 +28,24 @@ std::string pageScript(int pages) {
 }
 
 struct Story {
-    double now = 0;
     std::shared_ptr<openfl::text::TextField> field = std::make_shared<openfl::text::TextField>();
     std::shared_ptr<GameEvent> player;
 
     Story() {
-        testsupport::loadRealNative();
+        testsupport::loadRealNativeOnVirtualClock();
         static const bool registered = [] {
             openfl::text::Font::registerFont(std::make_shared<openfl::text::Font>(
                 openfl::text::Font::Preset{std::string("BenchMincho"), std::string(kFontFile)}, std::nullopt));
             return true;
         }();
         (void)registered;
-        openfl::utils::Timer::setClock([this] { return now; });
         field->setWidth(480);
         field->setHeight(300);
         field->setTextFormat(openfl::text::TextFormat("BenchMincho", 22, 0));
         player = std::make_shared<GameEvent>(field, 20, 10);
     }
     void tick() {
-        now += 10;
+        testsupport::virtualClockMs() += 10;
         openfl::utils::Timer::serviceTimers();
     }
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-// --- a native table with just enough of a font ---
+// --- a native table with just enough of a font, and a clock ---
 lime_font* const kFont = reinterpret_cast<lime_font*>(static_cast<uintptr_t>(0x1000));
 unsigned char coverage[12 * 16];
 
@@ -36,6 +36,10 @@ int renderGlyph(lime_font*, uint32_t codepoint, int, lime_glyph* out) {
 }
 int findFallback(const char*, char*, int) { return 0; }
 
+// The timers' clock: the table's, moved by the ticks.
+double clockMs = 0;
+double timeMs() { return clockMs; }
+
 const lime::system::NativeApi& fontTable() {
     static const lime::system::NativeApi table = [] {
         lime::system::NativeApi t{};
@@ -46,20 +50,18 @@ const lime::system::NativeApi& fontTable() {
         t.lime_font_get_line_metrics = lineMetrics;
         t.lime_font_render_glyph = renderGlyph;
         t.lime_font_find_fallback = findFallback;
+        t.lime_time_ms = timeMs;
         for (size_t i = 0; i < sizeof coverage; ++i) coverage[i] = static_cast<unsigned char>(i * 37);
         return t;
     }();
     return table;
 }
 
-double clockMs = 0;
-
 void setUpOnce() {
     static const bool done = [] {
         lime::system::installNative(&fontTable());
         openfl::text::Font::registerFont(std::make_shared<openfl::text::Font>(
             openfl::text::Font::Preset{std::string("FuzzFont"), std::string("fuzz.ttf")}, std::nullopt));
-        openfl::utils::Timer::setClock([] { return clockMs; });
         return true;
     }();
     (void)done;

@@ -19,15 +19,14 @@
 
 namespace {
 
-double clockMs = 0;
-
 struct Play {
+    testsupport::FakeNative& fake;
     openfl::display::Stage& stage;
     Main& game;
 
     void tick(int n) {
         for (int i = 0; i < n; ++i) {
-            clockMs += 10;
+            fake.advance(10);
             guarded([] { openfl::utils::Timer::serviceTimers(); });
         }
     }
@@ -97,8 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int32_t>(seed >> 8);
     });
-    openfl::utils::Timer::setClock([] { return clockMs; });
-
     testsupport::FakeNative fake;
     {
         testsupport::GamePack pack(fake, files);
@@ -106,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::shared_ptr<DocumentClass> game;
         Play::guarded([&] { game = DocumentClass::create(*stage->rootClip()); });
         if (game && game->GameEve) {
-            Play play{*stage, *game};
+            Play play{fake, *stage, *game};
             for (int i = 0; i < 300 && input.remaining_bytes() > 0; ++i)
                 act(input.ConsumeIntegral<uint8_t>(), play);
             // Two whole runs at most: each state moves on within a bounded number of clicks.

@@ -11,14 +11,16 @@ jobs=$(nproc)
 fuzz_seconds=${QUILLFEN_FUZZ_SECONDS:-20}
 if [[ "${QUILLFEN_SANITIZE:-0}" == 1 ]]; then
   dir=build-asan
-  bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=ON -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=OFF
+  # RelWithDebInfo's flags without its NDEBUG: the tests run with the assertions on.
+  bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=ON -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=OFF \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
 else
   dir=build
   # Options named explicitly: the play command configures the same folder without tests (and
   # keeps these flags). The checks need neither debug information nor full optimisation, which
-  # together cost a third of the compile.
+  # together cost a third of the compile; they do need the assertions, so no NDEBUG.
   bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=OFF -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=ON \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG"
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1"
 fi
 # Fuzz targets need clang's libFuzzer: a build of their own, run by CTest beside the rest.
 if [[ "$fuzz_seconds" != 0 ]]; then

@@ -224,101 +224,63 @@ std::shared_ptr<openfl::display::SimpleButton> GameEvent::getClip2Button(
 
 namespace {
 using runtime::Dynamic;
-using Args = std::vector<Dynamic>;
-
-using runtime::argAt;
-using runtime::toNullable;
-constexpr auto nullable = runtime::fromNullable;
-constexpr auto toInt = runtime::toInt32;
-Dynamic linesToDynamic(const GameEvent::Lines& lines) {
-    if (!lines) return {};
-    auto array = runtime::Array::make();
-    for (const std::string& line : *lines) array->items.emplace_back(line);
-    return array;
-}
-GameEvent::Lines dynamicToLines(const Dynamic& v) {
-    auto array = v.asArray();
-    if (!array) return std::nullopt;
-    std::vector<std::string> lines;
-    for (const Dynamic& item : array->items) lines.push_back(item.toText());
-    return lines;
-}
-
-template <class F> void addAction(runtime::Members<GameEvent>& t, const char* name, F action) {
-    t.method(name, [action](GameEvent& g, const Args& args) {
-        action(g, args);
-        return Dynamic();
-    });
-}
+using G = GameEvent;
 
 void addFields(runtime::Members<GameEvent>& t) {
-    using G = GameEvent;
-    t.field("eveTextF", [](const G& g) { return Dynamic(g.eveTextF); },
-            [](G& g, const Dynamic& v) { g.eveTextF = v.as<openfl::text::TextField>(); });
-    t.field("_txt_wc", [](const G& g) { return Dynamic(g._txt_wc); }, [](G& g, const Dynamic& v) { g._txt_wc = toInt(v); });
-    t.field("_txt_hc", [](const G& g) { return Dynamic(g._txt_hc); }, [](G& g, const Dynamic& v) { g._txt_hc = toInt(v); });
+    t.field("eveTextF", &G::eveTextF);
+    t.field("_txt_wc", &G::_txt_wc);
+    t.field("_txt_hc", &G::_txt_hc);
     // Only a timer is taken: the player always has one.
-    t.field("StrShowTimer", [](const G& g) { return Dynamic(g.StrShowTimer); },
-            [](G& g, const Dynamic& v) {
-                if (auto timer = v.as<openfl::utils::Timer>()) g.StrShowTimer = std::move(timer);
-            });
-    t.field("_textStopFlag", [](const G& g) { return Dynamic(g._textStopFlag); },
-            [](G& g, const Dynamic& v) { g._textStopFlag = v.asBool(); });
-    t.field("_endmarkflag", [](const G& g) { return Dynamic(g._endmarkflag); },
-            [](G& g, const Dynamic& v) { g._endmarkflag = v.asBool(); });
-    t.field("_endflag", [](const G& g) { return Dynamic(g._endflag); }, [](G& g, const Dynamic& v) { g._endflag = v.asBool(); });
-    t.field("_endflag2", [](const G& g) { return Dynamic(g._endflag2); },
-            [](G& g, const Dynamic& v) { g._endflag2 = v.asBool(); });
-    t.field("_allStr", [](const G& g) { return nullable(g._allStr); }, [](G& g, const Dynamic& v) { g._allStr = toNullable(v); });
-    t.field("_allEvent", [](const G& g) { return linesToDynamic(g._allEvent); },
-            [](G& g, const Dynamic& v) { g._allEvent = dynamicToLines(v); });
-    t.field("_allText", [](const G& g) { return linesToDynamic(g._allText); },
-            [](G& g, const Dynamic& v) { g._allText = dynamicToLines(v); });
-    t.field("_allLine", [](const G& g) { return linesToDynamic(g._allLine); },
-            [](G& g, const Dynamic& v) { g._allLine = dynamicToLines(v); });
-    t.field("_line", [](const G& g) { return nullable(g._line); }, [](G& g, const Dynamic& v) { g._line = toNullable(v); });
-    t.field("_count_text", [](const G& g) { return Dynamic(g._count_text); },
-            [](G& g, const Dynamic& v) { g._count_text = toInt(v); });
-    t.field("_count_line", [](const G& g) { return Dynamic(g._count_line); },
-            [](G& g, const Dynamic& v) { g._count_line = toInt(v); });
-    t.field("_count_str", [](const G& g) { return Dynamic(g._count_str); },
-            [](G& g, const Dynamic& v) { g._count_str = toInt(v); });
-    t.field("_font", [](const G& g) { return Dynamic(g._font); }, [](G& g, const Dynamic& v) { g._font = v.as<openfl::text::Font>(); });
-    t.field("_format", [](const G& g) { return Dynamic(g._format); },
-            [](G& g, const Dynamic& v) { g._format = v.as<openfl::text::TextFormat>(); });
-    t.field("_fontsize", [](const G& g) { return Dynamic(g._fontsize); },
-            [](G& g, const Dynamic& v) { g._fontsize = toInt(v); });
+    t.field(
+        "StrShowTimer", [](const G& g) { return Dynamic(g.StrShowTimer); },
+        [](G& g, const Dynamic& v) {
+            if (auto timer = v.as<openfl::utils::Timer>()) g.StrShowTimer = std::move(timer);
+        });
+    t.field("_textStopFlag", &G::_textStopFlag);
+    t.field("_endmarkflag", &G::_endmarkflag);
+    t.field("_endflag", &G::_endflag);
+    t.field("_endflag2", &G::_endflag2);
+    t.field("_allStr", &G::_allStr);
+    t.field("_allEvent", &G::_allEvent);
+    t.field("_allText", &G::_allText);
+    t.field("_allLine", &G::_allLine);
+    t.field("_line", &G::_line);
+    t.field("_count_text", &G::_count_text);
+    t.field("_count_line", &G::_count_line);
+    t.field("_count_str", &G::_count_str);
+    t.field("_font", &G::_font);
+    t.field("_format", &G::_format);
+    t.field("_fontsize", &G::_fontsize);
 }
 
 void addMethods(runtime::Members<GameEvent>& t) {
-    using G = GameEvent;
-    addAction(t, "start", [](G& g, const Args& a) { g.start(toNullable(argAt(a, 0))); });
-    addAction(t, "next", [](G& g, const Args&) { g.next(); });
-    t.method("checkEvent", [](G& g, const Args&) { return Dynamic(g.checkEvent()); });
-    addAction(t, "readLine", [](G& g, const Args&) { g.readLine(); });
-    addAction(t, "show", [](G& g, const Args&) { g.show(); });
-    addAction(t, "showall", [](G& g, const Args&) { g.showall(); });
-    addAction(t, "textStop", [](G& g, const Args&) { g.textStop(); });
-    addAction(t, "nextShow", [](G& g, const Args&) { g.nextShow(); });
-    addAction(t, "end", [](G& g, const Args&) { g.end(); });
-    // The event is ignored, as the listener ignores it.
-    addAction(t, "onTimer", [](G& g, const Args&) { g.show(); });
-    addAction(t, "clear", [](G& g, const Args&) { g.clear(); });
-    addAction(t, "clearText", [](G& g, const Args&) { g.clearText(); });
-    addAction(t, "rLine", [](G& g, const Args&) { g.rLine(); });
-    addAction(t, "stopTimer", [](G& g, const Args&) { g.stopTimer(); });
-    addAction(t, "reStartTimer", [](G& g, const Args&) { g.reStartTimer(); });
-    addAction(t, "startStrShowTimer", [](G& g, const Args&) { g.startStrShowTimer(); });
-    addAction(t, "stopStrShowTimer", [](G& g, const Args&) { g.stopStrShowTimer(); });
-    t.method("check_textStop", [](G& g, const Args&) { return Dynamic(g.check_textStop()); });
-    auto container = [](const Args& a) { return argAt(a, 0).as<openfl::display::MovieClip>(); };
-    auto name = [](const Args& a) { return argAt(a, 1).toText(); };
-    t.method("getClip", [=](G&, const Args& a) { return Dynamic(G::getClip(container(a), name(a))); });
-    t.method("getClip2TextF", [=](G&, const Args& a) { return Dynamic(G::getClip2TextF(container(a), name(a))); });
-    t.method("getClip2Button", [=](G&, const Args& a) { return Dynamic(G::getClip2Button(container(a), name(a))); });
-    addAction(t, "se", [](G& g, const Args&) { g.se(); });
-    addAction(t, "sys", [](G& g, const Args& a) { g.sys(toNullable(argAt(a, 0))); });
-    addAction(t, "sysTitle", [](G& g, const Args& a) { g.sysTitle(toNullable(argAt(a, 0))); });
+    t.method("start", &G::start);
+    t.method("next", &G::next);
+    t.method("checkEvent", &G::checkEvent);
+    t.method("readLine", &G::readLine);
+    t.method("show", &G::show);
+    t.method("showall", &G::showall);
+    t.method("textStop", &G::textStop);
+    t.method("nextShow", &G::nextShow);
+    t.method("end", &G::end);
+    // The listener ignores its event, so any or none will do.
+    t.listener("onTimer", &G::onTimer, [] {
+        return std::make_shared<openfl::events::TimerEvent>(openfl::events::TimerEvent::TIMER);
+    });
+    t.method("clear", &G::clear);
+    t.method("clearText", &G::clearText);
+    t.method("rLine", &G::rLine);
+    t.method("stopTimer", &G::stopTimer);
+    t.method("reStartTimer", &G::reStartTimer);
+    t.method("startStrShowTimer", &G::startStrShowTimer);
+    t.method("stopStrShowTimer", &G::stopStrShowTimer);
+    t.method("check_textStop", &G::check_textStop);
+    t.method("getClip", &G::getClip);
+    t.method("getClip2TextF", &G::getClip2TextF);
+    t.method("getClip2Button", &G::getClip2Button);
+    t.method("se", &G::se);
+    t.method("sys", &G::sys);
+    t.method("sysTitle", &G::sysTitle);
 }
 } // namespace
 
@@ -336,8 +298,9 @@ runtime::ClassInfo GameEvent::classInfo() {
     runtime::ClassInfo info;
     info.name = "GameEvent";
     info.create = [](const std::vector<Dynamic>& args) -> runtime::ObjectPtr {
-        return std::make_shared<GameEvent>(argAt(args, 0).as<openfl::text::TextField>(), toInt(argAt(args, 1)),
-                                           toInt(argAt(args, 2)));
+        return std::make_shared<GameEvent>(runtime::argAt(args, 0).as<openfl::text::TextField>(),
+                                           runtime::toInt32(runtime::argAt(args, 1)),
+                                           runtime::toInt32(runtime::argAt(args, 2)));
     };
     info.createEmpty = []() -> runtime::ObjectPtr {
         return std::make_shared<GameEvent>(Unconstructed{});

@@ -85,7 +85,9 @@ public:
     // Set to 1 at start-up; nothing reads it.
     static int32_t _TextSpeedMax;
 
-    // Fields, in the order the player declares them; public like the original's.
+    // Fields, in the order the player declares them. Public: the player's state is plain data that
+    // its owner, the by-name table and the tests read and write as fields; the class keeps no
+    // invariant among them beyond those stated above.
     std::shared_ptr<openfl::text::TextField> eveTextF;
     int32_t _txt_wc;
     int32_t _txt_hc;

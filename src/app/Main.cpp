@@ -6,17 +6,14 @@
 #include "openfl/display/Stage.hpp"
 #include "openfl/text/Font.hpp"
 #include "openfl/utils/Assets.hpp"
+#include "runtime/ByNameArgs.hpp"
 #include "runtime/Random.hpp"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr double kTimerDelayMs = 10;
 constexpr int kSquareCount = 10;
 constexpr int kSquareSize = 10;
 constexpr uint32_t kSquareColor = 0x99FFFFFF;
-constexpr int kChoiceCount = 3;
 
 using openfl::display::Bitmap;
 using openfl::display::BitmapData;
@@ -163,119 +160,60 @@ void Main::EffectT(openfl::events::TimerEvent&) {
 // --- the by-name table ---
 
 namespace {
-using runtime::Dynamic;
-using Args = std::vector<Dynamic>;
-
-Dynamic nullable(const runtime::NullableString& s) {
-    return s ? Dynamic(*s) : Dynamic();
-}
-runtime::NullableString toNullable(const Dynamic& v) {
-    return v.isNull() ? runtime::NullableString() : runtime::NullableString(v.toText());
-}
-int32_t toInt(const Dynamic& v) {
-    if (!v.isFloat()) return toInt(v);
-    const double d = v.asFloat();
-    return std::isfinite(d) ? static_cast<int32_t>(std::clamp(d, -2147483648.0, 2147483647.0)) : 0;
-}
-Dynamic textsToDynamic(const Main::Texts& texts) {
-    auto array = runtime::Array::make();
-    for (const auto& text : texts)
-        array->items.push_back(nullable(text));
-    return array;
-}
-
-template <class F> void addAction(runtime::Members<Main>& t, const char* name, F action) {
-    t.method(name, [action](Main& m, const Args&) {
-        (m.*action)();
-        return Dynamic();
-    });
-}
+using openfl::events::MouseEvent;
+using openfl::events::TimerEvent;
 
 // The game state and the objects, read by name; the objects are never replaced, so only the
 // plain values can be written.
 void addFields(runtime::Members<Main>& t) {
-    using M = Main;
-    auto readOnly = [](M&, const Dynamic&) {};
-    t.field(
-        "eveImage", [](const M& m) { return Dynamic(m.eveImage); }, readOnly);
-    t.field(
-        "hohoemiImage", [](const M& m) { return Dynamic(m.hohoemiImage); }, readOnly);
-    t.field(
-        "myStage", [](const M& m) { return Dynamic(m.myStage); }, readOnly);
-    t.field(
-        "buttonSet", [](const M& m) { return Dynamic(m.buttonSet); }, readOnly);
-    t.field(
-        "lovetxtf", [](const M& m) { return Dynamic(m.lovetxtf); }, readOnly);
-    t.field(
-        "txtF", [](const M& m) { return Dynamic(m.txtF); }, readOnly);
-    t.field(
-        "eveID", [](const M& m) { return nullable(m.eveID); },
-        [](M& m, const Dynamic& v) { m.eveID = toNullable(v); });
-    t.field(
-        "eveCount", [](const M& m) { return Dynamic(m.eveCount); },
-        [](M& m, const Dynamic& v) { m.eveCount = toInt(v); });
-    t.field(
-        "eveCountMax", [](const M& m) { return Dynamic(m.eveCountMax); },
-        [](M& m, const Dynamic& v) { m.eveCountMax = toInt(v); });
-    t.field(
-        "love", [](const M& m) { return Dynamic(m.love); },
-        [](M& m, const Dynamic& v) { m.love = toInt(v); });
-    t.field(
-        "eveStr", [](const M& m) { return textsToDynamic(m.eveStr); }, readOnly);
-    t.field(
-        "event_button_uppara",
-        [](const M& m) {
-            auto copy = runtime::AnonObject::make();
-            for (const auto& [name, value] : m.event_button_uppara)
-                copy->setFieldByName(name, value);
-            return Dynamic(copy);
-        },
-        readOnly);
-    t.field(
-        "StageWP", [](const M& m) { return Dynamic(m.StageWP); }, readOnly);
-    t.field(
-        "StageHP", [](const M& m) { return Dynamic(m.StageHP); }, readOnly);
-    t.field(
-        "ImageTimer", [](const M& m) { return Dynamic(m.ImageTimer); }, readOnly);
-    t.field(
-        "ImageC", [](const M& m) { return Dynamic(m.ImageC); },
-        [](M& m, const Dynamic& v) { m.ImageC = toInt(v); });
-    t.field(
-        "EffectTimer", [](const M& m) { return Dynamic(m.EffectTimer); }, readOnly);
-    t.field(
-        "GameEve", [](const M& m) { return Dynamic(m.GameEve); }, readOnly);
-    t.field(
-        "effect",
-        [](const M& m) {
-            auto array = runtime::Array::make();
-            for (const auto& s : m.effect)
-                array->items.emplace_back(s);
-            return Dynamic(array);
-        },
-        readOnly);
-    t.field(
-        "game_title", [](const M& m) { return nullable(m.game_title); }, readOnly);
-    t.field(
-        "alMax", [](const M& m) { return Dynamic(m.alMax); }, readOnly);
+    t.readOnlyField("eveImage", &Main::eveImage);
+    t.readOnlyField("hohoemiImage", &Main::hohoemiImage);
+    t.readOnlyField("myStage", &Main::myStage);
+    t.readOnlyField("buttonSet", &Main::buttonSet);
+    t.readOnlyField("lovetxtf", &Main::lovetxtf);
+    t.readOnlyField("txtF", &Main::txtF);
+    t.field("eveID", &Main::eveID);
+    t.field("eveCount", &Main::eveCount);
+    t.field("eveCountMax", &Main::eveCountMax);
+    t.field("love", &Main::love);
+    t.readOnlyField("eveStr", &Main::eveStr);
+    t.readOnlyField("event_button_uppara", &Main::event_button_uppara);
+    t.readOnlyField("StageWP", &Main::StageWP);
+    t.readOnlyField("StageHP", &Main::StageHP);
+    t.readOnlyField("ImageTimer", &Main::ImageTimer);
+    t.field("ImageC", &Main::ImageC);
+    t.readOnlyField("EffectTimer", &Main::EffectTimer);
+    t.readOnlyField("GameEve", &Main::GameEve);
+    t.readOnlyField("Song", &Main::Song);
+    t.readOnlyField("effect", &Main::effect);
+    t.readOnlyField("game_title", &Main::game_title);
+    t.readOnlyField("alMax", &Main::alMax);
 }
 
+// A listener called by name without an event of its kind gets one that no dispatch has touched.
+std::shared_ptr<MouseEvent> freshMouseUp() { return std::make_shared<MouseEvent>(MouseEvent::MOUSE_UP); }
+std::shared_ptr<MouseEvent> freshClick() { return std::make_shared<MouseEvent>(MouseEvent::CLICK); }
+std::shared_ptr<TimerEvent> freshTick() { return std::make_shared<TimerEvent>(TimerEvent::TIMER); }
+
 void addMethods(runtime::Members<Main>& t) {
-    addAction(t, "start", &Main::start);
-    addAction(t, "changeNext", &Main::changeNext);
-    addAction(t, "event_open", &Main::event_open);
-    addAction(t, "event_next", &Main::event_next);
-    addAction(t, "event_next2", &Main::event_next2);
-    addAction(t, "event_end", &Main::event_end);
-    addAction(t, "showNext", &Main::showNext);
-    addAction(t, "showLove", &Main::showLove);
-    t.method("changeLove", [](Main& m, const Args& a) {
-        m.changeLove(a.empty() ? 0 : toInt(a[0]));
-        return Dynamic();
-    });
-    t.method("showImage", [](Main& m, const Args& a) {
-        m.showImage(a.empty() || a[0].isNull() ? "null" : a[0].toText());
-        return Dynamic();
-    });
+    t.method("createText", &Main::createText);
+    t.method("createButton", &Main::createButton);
+    t.method("getStageFont", &Main::getStageFont);
+    t.listener("EffectT", &Main::EffectT, freshTick);
+    t.method("start", &Main::start);
+    t.listener("onClick", &Main::onClick, freshMouseUp);
+    t.method("changeNext", &Main::changeNext);
+    t.method("event_open", &Main::event_open);
+    t.method("event_next", &Main::event_next);
+    t.listener("onClickButton", &Main::onClickButton, freshClick);
+    t.listener("ImageT", &Main::ImageT, freshTick);
+    t.method("event_next2", &Main::event_next2);
+    t.method("event_end", &Main::event_end);
+    t.method("changeLove", &Main::changeLove);
+    t.method("showImage", &Main::showImage);
+    t.method("ArrayDelete", &Main::ArrayDelete);
+    t.method("showNext", &Main::showNext);
+    t.method("showLove", &Main::showLove);
 }
 } // namespace
 

@@ -39,6 +39,8 @@
 class Main : public openfl::display::Sprite {
   public:
     using Texts = std::vector<runtime::NullableString>;
+    // Choices per event entry: slots 0 to 2 of the choice panel.
+    static constexpr int kChoiceCount = 3;
 
     // One choice of an event entry: the label before the first "/", the value after it.
     struct Choice {
@@ -49,7 +51,7 @@ class Main : public openfl::display::Sprite {
     // An event entry cut into its story script and its three choices (missing ones empty).
     struct EventEntry {
         std::string story;
-        std::array<Choice, 3> choices;
+        std::array<Choice, kChoiceCount> choices;
         friend bool operator==(const EventEntry&, const EventEntry&) = default;
     };
 
@@ -96,7 +98,8 @@ class Main : public openfl::display::Sprite {
     void showNext();
     void showLove();
 
-    // Fields, in the order the game declares them; public like the original's.
+    // Fields, in the order the game declares them. Public: the game state is plain data that the
+    // by-name table, the tests and the benchmarks read and write as fields, not through accessors.
     std::shared_ptr<openfl::display::Bitmap> eveImage;
     std::shared_ptr<openfl::display::Sprite> hohoemiImage;
     std::shared_ptr<openfl::display::MovieClip> myStage;

@@ -11,7 +11,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kChoiceCount = 3;
 constexpr int32_t kFadeValue = 20;
 constexpr int32_t kLoveMax = 999;
 

@@ -59,41 +59,21 @@ void SongPlayer::sys(const runtime::NullableString& text) {
 // --- the by-name table ---
 
 namespace {
-using runtime::argAt;
-using runtime::Dynamic;
-using Args = std::vector<Dynamic>;
+using S = SongPlayer;
 
 void addFields(runtime::Members<SongPlayer>& t) {
-    using S = SongPlayer;
-    t.field("soundIndex", [](const S& s) { return Dynamic(s.soundIndex); },
-            [](S& s, const Dynamic& v) { s.soundIndex = runtime::toInt32(v); });
-    t.field("_defSong", [](const S& s) { return Dynamic(s._defSong); },
-            [](S& s, const Dynamic& v) { s._defSong = v.as<openfl::media::Sound>(); });
-    t.field("_defSoundC", [](const S& s) { return Dynamic(s._defSoundC); },
-            [](S& s, const Dynamic& v) { s._defSoundC = v.as<openfl::media::SoundChannel>(); });
-    t.field("_defID", [](const S& s) { return runtime::fromNullable(s._defID); },
-            [](S& s, const Dynamic& v) { s._defID = runtime::toNullable(v); });
-    t.field("_soundEffect", [](const S& s) { return Dynamic(s._soundEffect); },
-            [](S& s, const Dynamic& v) { s._soundEffect = v.as<openfl::media::SoundTransform>(); });
-    t.field("_defVol", [](const S& s) { return Dynamic(s._defVol); },
-            [](S& s, const Dynamic& v) { s._defVol = runtime::toInt32(v); });
+    t.field("soundIndex", &S::soundIndex);
+    t.field("_defSong", &S::_defSong);
+    t.field("_defSoundC", &S::_defSoundC);
+    t.field("_defID", &S::_defID);
+    t.field("_soundEffect", &S::_soundEffect);
+    t.field("_defVol", &S::_defVol);
 }
 
 void addMethods(runtime::Members<SongPlayer>& t) {
-    using S = SongPlayer;
-    // A null path reads "null", as a joined text does.
-    t.method("playSound", [](S& s, const Args& a) {
-        s.playSound(argAt(a, 0).toText(), runtime::toInt32(argAt(a, 1)));
-        return Dynamic();
-    });
-    t.method("sysTitle", [](S& s, const Args& a) {
-        s.sysTitle(runtime::toNullable(argAt(a, 0)));
-        return Dynamic();
-    });
-    t.method("sys", [](S& s, const Args& a) {
-        s.sys(runtime::toNullable(argAt(a, 0)));
-        return Dynamic();
-    });
+    t.method("playSound", &S::playSound);
+    t.method("sysTitle", &S::sysTitle);
+    t.method("sys", &S::sys);
 }
 } // namespace
 
@@ -110,7 +90,7 @@ const runtime::Members<SongPlayer>& SongPlayer::members() {
 runtime::ClassInfo SongPlayer::classInfo() {
     runtime::ClassInfo info;
     info.name = "SongPlayer";
-    info.create = [](const Args&) -> runtime::ObjectPtr { return std::make_shared<SongPlayer>(); };
+    info.create = [](const std::vector<runtime::Dynamic>&) -> runtime::ObjectPtr { return std::make_shared<SongPlayer>(); };
     info.createEmpty = []() -> runtime::ObjectPtr { return std::make_shared<SongPlayer>(Unconstructed{}); };
     info.memberNames = members().names();
     return info;

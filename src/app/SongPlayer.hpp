@@ -35,7 +35,8 @@ public:
     // "|Sound|" + text.
     void sys(const runtime::NullableString& text);
 
-    // Fields, in the order the player declares them; public like the original's.
+    // Fields, in the order the player declares them. Public: plain data with no invariant among
+    // them, read and written as fields by the by-name table and the tests.
     int32_t soundIndex = 0; // nothing uses it
     // The sound of the latest lookup that returned; at first an empty sound without audio data.
     std::shared_ptr<openfl::media::Sound> _defSong;

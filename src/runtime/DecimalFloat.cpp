@@ -1,13 +1,13 @@
 #include "runtime/DecimalFloat.hpp"
 
+#include "runtime/Digits.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace runtime {
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Decimal exponent of the first significant digit of an unsigned number text that from_chars
 // found out of range: positive means it overflowed, otherwise it underflowed.

@@ -3,6 +3,7 @@
 namespace runtime {
 
 void throwError(const Dynamic& value) { throw Error(value); }
+void fail(std::string text) { throw Error(Dynamic(std::move(text))); }
 
 std::string errorText(const std::exception& e) {
     if (auto* err = dynamic_cast<const Error*>(&e)) return err->text();

@@ -22,6 +22,8 @@ private:
 };
 
 [[noreturn]] void throwError(const Dynamic& value);
+// The readers' and writers' failures: the text itself is the thrown value.
+[[noreturn]] void fail(std::string text);
 
 // The text of any caught exception: an Error's text form, another exception's what().
 std::string errorText(const std::exception& e);

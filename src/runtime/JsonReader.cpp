@@ -2,6 +2,7 @@
 #include "runtime/JsonReader.hpp"
 
 #include "runtime/DecimalFloat.hpp"
+#include "runtime/Digits.hpp"
 #include "runtime/Error.hpp"
 #include "runtime/Object.hpp"
 
@@ -11,10 +12,6 @@
 
 namespace runtime {
 namespace {
-
-[[noreturn]] void fail(std::string text) { throwError(Dynamic(std::move(text))); }
-
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 bool isNumberByte(char c) { return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 
@@ -36,13 +33,6 @@ bool isJsonNumber(std::string_view s) {
         if (!digits()) return false;
     }
     return i == n;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 void appendUtf8(std::string& out, uint32_t cp) {
@@ -199,7 +189,7 @@ int JsonReader::hex4(size_t at) const {
     if (text_.size() - at < 4) return -1;
     int value = 0;
     for (size_t i = at; i < at + 4; ++i) {
-        int d = hexDigit(text_[i]);
+        int d = hexDigitValue(text_[i]);
         if (d < 0) return -1;
         value = value << 4 | d;
     }

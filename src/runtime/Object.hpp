@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace runtime {
@@ -52,8 +54,30 @@ private:
     std::map<std::string, size_t, std::less<>> index_;
 };
 
+// How a member's C++ type M reads as a value and is read back from one: static
+// `Dynamic get(const M&)` and `M set(const Dynamic&)`; the kinds in use are in
+// runtime/ByNameArgs.hpp, which every file building a table from member pointers includes.
+template <class M> struct ByName;
+
+namespace detail {
+inline Dynamic argumentAt(const std::vector<Dynamic>& args, size_t i) { return i < args.size() ? args[i] : Dynamic(); }
+
+// Calls f with the arguments converted to the parameter types A..., a missing one as null.
+template <class R, class... A, class F, size_t... I>
+Dynamic callByName(const F& f, const std::vector<Dynamic>& args, std::index_sequence<I...>) {
+    if constexpr (std::is_void_v<R>) {
+        f(ByName<std::decay_t<A>>::set(argumentAt(args, I))...);
+        return Dynamic();
+    } else {
+        return ByName<std::decay_t<R>>::get(f(ByName<std::decay_t<A>>::set(argumentAt(args, I))...));
+    }
+}
+} // namespace detail
+
 // A class's by-name members: each member has a getter and, for fields, a setter. Methods are
-// exposed as getters that return a function value bound to the object.
+// exposed as getters that return a function value bound to the object. Tables are built from
+// member pointers (`field("love", &Main::love)`, `method("start", &Main::start)`), through ByName;
+// the lambda forms are for members whose by-name behaviour differs from their type's.
 template <class T> class Members {
 public:
     struct Member {
@@ -79,6 +103,49 @@ public:
         };
         list_.push_back({std::move(name), get, {}});
         return *this;
+    }
+
+    // A field read and written through ByName<M>.
+    template <class M> Members& field(std::string name, M T::*member) {
+        return field(
+            std::move(name), [member](const T& self) { return ByName<M>::get(self.*member); },
+            [member](T& self, const Dynamic& v) { self.*member = ByName<M>::set(v); });
+    }
+    // A field read through ByName<M>; writing it by name is ignored.
+    template <class M> Members& readOnlyField(std::string name, M T::*member) {
+        return field(
+            std::move(name), [member](const T& self) { return ByName<M>::get(self.*member); },
+            [](T&, const Dynamic&) {});
+    }
+    // A method, static or not: the arguments and the result go through ByName of their types;
+    // a void result reads as null.
+    template <class R, class... A> Members& method(std::string name, R (T::*fn)(A...)) {
+        return method(std::move(name), [fn](T& self, const std::vector<Dynamic>& args) {
+            auto call = [&](auto&&... a) -> R { return (self.*fn)(std::forward<decltype(a)>(a)...); };
+            return detail::callByName<R, A...>(call, args, std::index_sequence_for<A...>{});
+        });
+    }
+    template <class R, class... A> Members& method(std::string name, R (T::*fn)(A...) const) {
+        return method(std::move(name), [fn](T& self, const std::vector<Dynamic>& args) {
+            auto call = [&](auto&&... a) -> R { return (self.*fn)(std::forward<decltype(a)>(a)...); };
+            return detail::callByName<R, A...>(call, args, std::index_sequence_for<A...>{});
+        });
+    }
+    template <class R, class... A> Members& method(std::string name, R (*fn)(A...)) {
+        return method(std::move(name), [fn](T&, const std::vector<Dynamic>& args) {
+            return detail::callByName<R, A...>(fn, args, std::index_sequence_for<A...>{});
+        });
+    }
+    // A listener taking an event object E: it gets the call's first argument when that is an E,
+    // otherwise an event that `fresh` makes.
+    template <class E>
+    Members& listener(std::string name, void (T::*fn)(E&), std::type_identity_t<std::function<std::shared_ptr<E>()>> fresh) {
+        return method(std::move(name), [fn, fresh](T& self, const std::vector<Dynamic>& args) {
+            std::shared_ptr<E> event = detail::argumentAt(args, 0).template as<E>();
+            if (!event) event = fresh();
+            (self.*fn)(*event);
+            return Dynamic();
+        });
     }
 
     const Member* find(std::string_view name) const {

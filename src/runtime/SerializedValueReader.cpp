@@ -1,4 +1,4 @@
-// Value serialization reader. Sections: helpers (failure, URL decoding, base 64, local dates)
+// Value serialization reader. Sections: helpers (URL decoding, base 64, local dates)
 // - reading one value and its tag - scalars and strings - containers and
 // references - dates and bytes - classes and enumerations - entry points.
 #include "runtime/SerializedValueReader.hpp"
@@ -7,6 +7,7 @@
 #include "runtime/ClassValue.hpp"
 #include "runtime/DateValue.hpp"
 #include "runtime/DecimalFloat.hpp"
+#include "runtime/Digits.hpp"
 #include "runtime/EnumValue.hpp"
 #include "runtime/Error.hpp"
 #include "runtime/IntKeyMap.hpp"
@@ -14,6 +15,7 @@
 #include "runtime/StringValueMap.hpp"
 #include "runtime/ValueList.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ctime>
@@ -32,16 +34,8 @@ constexpr std::array<uint8_t, 256> kBase64Values = [] {
 
 constexpr std::string_view kFloatBytes = "+,-./0123456789eE";
 
-[[noreturn]] void fail(std::string text) { throwError(Dynamic(std::move(text))); }
-
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-
-int hexValue(uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
-}
+// A byte that is no hexadecimal digit counts as 0.
+int hexValue(uint8_t c) { return std::max(0, hexDigitValue(c)); }
 
 std::string urlDecode(std::string_view in) {
     std::string out;

@@ -10,8 +10,6 @@
 namespace runtime {
 namespace {
 
-[[noreturn]] void fail(std::string text) { throwError(Dynamic(std::move(text))); }
-
 bool passesUnencoded(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
            std::string_view("!'()*-._").find(char(c)) != std::string_view::npos;

@@ -1,5 +1,7 @@
 #include "runtime/Text.hpp"
 
+#include "runtime/Digits.hpp"
+
 #include <algorithm>
 #include <limits>
 
@@ -7,13 +9,6 @@ namespace runtime {
 
 namespace {
 bool isTrimByte(char c) { return (c >= 9 && c <= 13) || c == 32; }
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool startsWithHexPrefix(std::string_view text, size_t at) {
     return text.size() >= at + 2 && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X');
@@ -37,7 +32,7 @@ int32_t parseHexadecimal(std::string_view text) {
     if (startsWithHexPrefix(text, at)) at += 2;
     uint64_t value = 0;
     bool overflow = false;
-    for (int digit; at < text.size() && (digit = hexDigit(text[at])) >= 0; ++at) {
+    for (int digit; at < text.size() && (digit = hexDigitValue(text[at])) >= 0; ++at) {
         value = value * 16 + static_cast<uint64_t>(digit);
         if (value > std::numeric_limits<uint32_t>::max()) {
             overflow = true;

@@ -6,6 +6,7 @@
 #include "openfl/display/SimpleButton.hpp"
 #include "runtime/ClassRegistry.hpp"
 #include "runtime/Error.hpp"
+#include "support/FakeNative.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,19 @@ namespace {
 
 using runtime::NullableString;
 
-// A player on a fresh field, with the timers' clock under the test's control.
+// A player on a fresh field, with the timers' clock (the fake module's) under the test's control.
 struct PlayerFixture : ::testing::Test {
-    double now = 0;
+    testsupport::FakeNative fake;
     std::shared_ptr<openfl::text::TextField> field = std::make_shared<openfl::text::TextField>();
     std::shared_ptr<GameEvent> player;
 
     void SetUp() override {
-        openfl::utils::Timer::setClock([this] { return now; });
         player = std::make_shared<GameEvent>(field, 20, 10);
     }
-    void TearDown() override { openfl::utils::Timer::setClock([] { return 0.0; }); }
 
     // One application update 10 ms later; true when the typing timer fired.
     bool tick() {
-        now += 10;
+        fake.advance(10);
         const bool running = player->StrShowTimer->running();
         openfl::utils::Timer::serviceTimers();
         return running;
@@ -193,14 +192,14 @@ TEST_F(PlayerFixture, LastLineKeepsTypingOntoWhatTheFieldHolds) {
 TEST_F(PlayerFixture, StartWhileTypingKeepsTheScheduleAndOneListener) {
     player->start("ABCDEF");
     tick(); // t=10, "A"; next due at 20
-    now = 15;
+    fake.setTime(15);
     player->start("xyz");
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(player->StrShowTimer->nextFireTime(), 20);
-    now = 19;
+    fake.setTime(19);
     openfl::utils::Timer::serviceTimers();
     EXPECT_EQ(field->text(), "");
-    now = 20;
+    fake.setTime(20);
     openfl::utils::Timer::serviceTimers();
     EXPECT_EQ(field->text(), "x"); // one code point: a single listener
     tick();

@@ -1,5 +1,5 @@
 // GameRun: a Main on a stage of its own over a content pack on the fake native module, with a
-// fixed random sequence, a test clock for the timers, and clicks sent through the stage as the
+// fixed random sequence, the fake module's virtual clock for the timers, and clicks sent through the stage as the
 // window sends them. The traces on standard output are captured for each test.
 #pragma once
 
@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
 #include <memory>
 #include <iostream>
@@ -39,7 +38,6 @@ class GameRun : public testing::Test {
             draws.pop_front();
             return next;
         });
-        openfl::utils::Timer::setClock([this] { return clock; });
         pack = std::make_unique<GamePack>(fake, files);
         stage = std::make_shared<openfl::display::Stage>(nullptr, 800, 600, 0, false);
         testing::internal::CaptureStdout();
@@ -56,11 +54,6 @@ class GameRun : public testing::Test {
         stage.reset();
         pack.reset();
         runtime::setRandomSource(nullptr);
-        openfl::utils::Timer::setClock([] {
-            return std::chrono::duration<double, std::milli>(
-                       std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-        });
     }
 
     // Main's trace lines written since the last call; the sound player's lines of the same span
@@ -78,7 +71,7 @@ class GameRun : public testing::Test {
 
     void tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            clock += 10;
+            fake.advance(10);
             openfl::utils::Timer::serviceTimers();
         }
     }
@@ -111,7 +104,6 @@ class GameRun : public testing::Test {
     std::shared_ptr<openfl::display::Stage> stage;
     std::shared_ptr<DocumentClass> game;
     std::deque<int32_t> draws; // the next draws of randomBelow; 0 once used up
-    double clock = 0;
     bool capturing = false;
 };
 

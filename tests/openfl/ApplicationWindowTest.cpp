@@ -30,11 +30,6 @@ runtime::ObjectPtr attributesWith(std::initializer_list<std::pair<const char*, D
 
 class DisplayApplication : public testing::Test {
 protected:
-    void SetUp() override { openfl::utils::Timer::setClock([this] { return fake.now(); }); }
-    void TearDown() override {
-        openfl::utils::Timer::setClock([] { return 0.0; });
-    }
-
     FakeNative fake;
     openfl::display::Application app;
 };

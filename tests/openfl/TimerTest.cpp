@@ -1,6 +1,7 @@
-// Timer servicing against a controllable clock.
+// Timer servicing against the fake module's virtual clock.
 #include "openfl/utils/Timer.hpp"
 #include "openfl/events/TimerEvent.hpp"
+#include "support/FakeNative.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,7 @@ namespace {
 
 class TimerServicing : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Timer::setClock([this] { return now; });
-    }
-    void TearDown() override {
-        Timer::setClock([] { return 0.0; });
-    }
+    void SetUp() override { fake.setTime(1000); }
     struct Ticks {
         int n = 0;
         void on(TimerEvent&) { ++n; }
@@ -26,7 +22,7 @@ class TimerServicing : public ::testing::Test {
         t.addEventListener(TimerEvent::TIMER, Listener::bind(&ticks, &Ticks::on));
     }
 
-    double now = 1000;
+    testsupport::FakeNative fake; // its clock is the timers' clock
 };
 
 TEST_F(TimerServicing, FiresAtMostOncePerUpdateHoweverFarBehind) {
@@ -34,13 +30,13 @@ TEST_F(TimerServicing, FiresAtMostOncePerUpdateHoweverFarBehind) {
     Ticks ticks;
     listen(t, ticks);
     t.start();
-    now += 9;
+    fake.advance(9);
     Timer::serviceTimers();
     EXPECT_EQ(ticks.n, 0);
-    now += 1;
+    fake.advance(1);
     Timer::serviceTimers();
     EXPECT_EQ(ticks.n, 1);
-    now += 1000; // a hundred periods late
+    fake.advance(1000); // a hundred periods late
     Timer::serviceTimers();
     EXPECT_EQ(ticks.n, 2);
     EXPECT_EQ(t.currentCount(), 2);
@@ -50,18 +46,18 @@ TEST_F(TimerServicing, StartOnARunningTimerKeepsItsSchedule) {
     Timer t(10);
     t.start();
     const double due = t.nextFireTime();
-    now += 7;
+    fake.advance(7);
     t.start();
     EXPECT_DOUBLE_EQ(t.nextFireTime(), due);
     t.stop();
     t.start();
-    EXPECT_DOUBLE_EQ(t.nextFireTime(), now + 10);
+    EXPECT_DOUBLE_EQ(t.nextFireTime(), fake.now() + 10);
 }
 
 TEST_F(TimerServicing, DelayTakenAsWholeMilliseconds) {
     Timer t(10.9);
     t.start();
-    EXPECT_DOUBLE_EQ(t.nextFireTime(), now + 10);
+    EXPECT_DOUBLE_EQ(t.nextFireTime(), fake.now() + 10);
 }
 
 TEST_F(TimerServicing, StoppedTimersDoNotFireAndStopInsideAHandlerHolds) {
@@ -75,7 +71,7 @@ TEST_F(TimerServicing, StoppedTimersDoNotFireAndStopInsideAHandlerHolds) {
     listen(b, bTicks);
     a.start();
     b.start();
-    now += 10;
+    fake.advance(10);
     Timer::serviceTimers();
     EXPECT_EQ(bTicks.n, 0);
     EXPECT_FALSE(b.running());
@@ -87,14 +83,14 @@ TEST_F(TimerServicing, DelayRunningTimersMovesOnlyRunningOnes) {
     listen(running, ticks);
     running.start();
     Timer::delayRunningTimers(500);
-    now += 10;
+    fake.advance(10);
     Timer::serviceTimers();
     EXPECT_EQ(ticks.n, 0);
-    now += 500;
+    fake.advance(500);
     Timer::serviceTimers();
     EXPECT_EQ(ticks.n, 1);
     stopped.start();
-    EXPECT_DOUBLE_EQ(stopped.nextFireTime(), now + 10);
+    EXPECT_DOUBLE_EQ(stopped.nextFireTime(), fake.now() + 10);
 }
 
 TEST_F(TimerServicing, RepeatCountEndsWithTimerComplete) {
@@ -104,7 +100,7 @@ TEST_F(TimerServicing, RepeatCountEndsWithTimerComplete) {
     t.addEventListener(TimerEvent::TIMER_COMPLETE, Listener::bind(&done, &Ticks::on));
     t.start();
     for (int i = 0; i < 4; ++i) {
-        now += 10;
+        fake.advance(10);
         Timer::serviceTimers();
     }
     EXPECT_EQ(ticks.n, 2);

@@ -34,6 +34,24 @@ inline const lime::system::NativeApi& loadRealNative() {
     return api;
 }
 
+// The time that loadRealNativeOnVirtualClock's table gives, in milliseconds; only its caller moves it.
+inline double& virtualClockMs() {
+    static double ms = 0;
+    return ms;
+}
+
+// The real module with a virtual clock (virtualClockMs), so that the timers and the frames run on
+// the caller's schedule however fast the machine is.
+inline const lime::system::NativeApi& loadRealNativeOnVirtualClock() {
+    static lime::system::NativeApi api = [] {
+        lime::system::NativeApi table = loadRealNative();
+        table.lime_time_ms = [] { return virtualClockMs(); };
+        return table;
+    }();
+    lime::system::installNative(&api);
+    return api;
+}
+
 struct DecodedPicture {
     int width = 0, height = 0;
     std::vector<uint32_t> pixels; // 0xAARRGGBB

@@ -130,12 +130,12 @@ void Application::windowEvent(const lime_window* handle, int type, int width, in
 void Application::deactivate() {
     if (inactiveSince_) return;
     native().lime_audio_pause_all();
-    inactiveSince_ = native().lime_time_ms();
+    inactiveSince_ = system::System::getTimer();
 }
 
 void Application::activate() {
     if (!inactiveSince_) return;
-    const double inactiveMs = native().lime_time_ms() - *inactiveSince_;
+    const double inactiveMs = system::System::getTimer() - *inactiveSince_;
     inactiveSince_.reset();
     native().lime_audio_resume_all();
     resumed(inactiveMs);

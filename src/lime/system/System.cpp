@@ -1,6 +1,7 @@
 #include "lime/system/System.hpp"
 
 #include "lime/app/Application.hpp"
+#include "lime/system/NativeApi.hpp"
 #include "lime/system/WindowOption.hpp"
 #include "runtime/CommandLine.hpp"
 
@@ -109,6 +110,8 @@ void System::__parseArguments(const runtime::ObjectPtr& windowAttributes, const 
     if (context && context->getFieldByName("type") == runtime::Dynamic("cairo"))
         context->setFieldByName("hardware", false);
 }
+
+double System::getTimer() { return native().lime_time_ms(); }
 
 std::string System::executablePath() {
 #ifdef _WIN32

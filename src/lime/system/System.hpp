@@ -35,6 +35,10 @@ public:
     // The same with the given arguments.
     static void __parseArguments(const runtime::ObjectPtr& windowAttributes, const std::vector<std::string>& arguments);
 
+    // Milliseconds on the native module's clock: the one clock of the timers, the frames and the
+    // time spent inactive (a test's fake module makes it virtual). Only the differences mean anything.
+    static double getTimer();
+
     // The running program file, absolute; "" when the platform cannot tell.
     static std::string executablePath();
     // Everything before the last separator ('/' or '\\'; "/" for a file in the root); "" when none.

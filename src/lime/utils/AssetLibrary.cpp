@@ -21,7 +21,7 @@ using runtime::Dynamic;
 using runtime::NullableString;
 
 namespace {
-constexpr std::string_view kClassName = "lime.utils.AssetLibrary";
+constexpr std::string_view kAssetLibraryClass = "lime.utils.AssetLibrary";
 
 // The loaders' texts for files that read but do not decode.
 constexpr std::string_view kImageDecodeFailed = "Cannot decode image: ";
@@ -95,7 +95,7 @@ std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const AssetManifest& ma
     } else {
         const runtime::ClassInfo* cls = runtime::resolveClassByName(*manifest.libraryType);
         if (!cls) {
-            Log::warn(kClassName, "Could not find library type: " + *manifest.libraryType);
+            Log::warn(kAssetLibraryClass, "Could not find library type: " + *manifest.libraryType);
             return nullptr;
         }
         library = std::dynamic_pointer_cast<AssetLibrary>(runtime::instantiateClass(cls, manifest.libraryArgs));
@@ -256,7 +256,7 @@ bool AssetLibrary::cached(const std::string& id, AssetType type) const {
 }
 
 void AssetLibrary::preload(const std::string& id, const Entry& entry) {
-    Log::verbose(kClassName, "Preloading asset: " + id + " [" + entry.type.value_or("null") + "]");
+    Log::verbose(kAssetLibraryClass, "Preloading asset: " + id + " [" + entry.type.value_or("null") + "]");
     const std::optional<AssetType> type = entry.assetType();
     if (!type || !isPreloadable(*type)) return;
     ++numAssets_;
@@ -365,7 +365,7 @@ void AssetLibrary::assetLoaded(const std::string* id) {
     if (id) {
         const Entry* e = entries_.get(*id);
         bytesLoaded_ += e ? e->size : 0;
-        Log::verbose(kClassName, "Loaded asset: " + *id + " [" + (e ? e->type.value_or("null") : "null") + "] (" +
+        Log::verbose(kAssetLibraryClass, "Loaded asset: " + *id + " [" + (e ? e->type.value_or("null") : "null") + "] (" +
                                      std::to_string(assetsLoaded_ - 1) + "/" + std::to_string(numAssets_ - 1) + ")");
         reportProgress();
     }

@@ -9,7 +9,7 @@
 namespace lime::utils {
 
 namespace {
-constexpr std::string_view kClassName = "lime.utils.Assets";
+constexpr std::string_view kAssetsClass = "lime.utils.Assets";
 
 runtime::StringKeyMap<std::shared_ptr<AssetLibrary>>& libraries() {
     static runtime::StringKeyMap<std::shared_ptr<AssetLibrary>> open;
@@ -83,10 +83,10 @@ std::pair<std::shared_ptr<AssetLibrary>, std::string> Assets::find(std::string_v
     if (!library) {
         std::string message = "There is no asset library named " + quoted(libraryName);
         if (startupPreloaderRunning()) message += ", or it is not yet preloaded";
-        Log::error(kClassName, message);
+        Log::error(kAssetsClass, message);
     }
     if (!library->exists(assetName, type))
-        Log::error(kClassName, "There is no " + std::string(assetTypeName(type)) + " asset with an ID of " + quoted(id));
+        Log::error(kAssetsClass, "There is no " + std::string(assetTypeName(type)) + " asset with an ID of " + quoted(id));
     return {library, assetName};
 }
 

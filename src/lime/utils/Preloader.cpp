@@ -12,7 +12,7 @@
 namespace lime::utils {
 
 namespace {
-constexpr std::string_view kClassName = "lime.utils.Preloader";
+constexpr std::string_view kPreloaderClass = "lime.utils.Preloader";
 
 // What loading read and decoded and then let go lies in freed heap pages, the reading thread's
 // heap among them, that nothing takes again: they go back to the system before the game starts.
@@ -61,10 +61,10 @@ void Preloader::load() {
     for (size_t i = 0; i < state_->items.size(); ++i) {
         State::Item& item = state_->items[i];
         if (item.library) {
-            Log::verbose(kClassName, "Preloading asset library");
+            Log::verbose(kPreloaderClass, "Preloading asset library");
             item.library->load(callbacksFor(i));
         } else {
-            Log::verbose(kClassName, "Preloading asset library: " + item.name);
+            Log::verbose(kPreloaderClass, "Preloading asset library: " + item.name);
             Assets::loadLibrary(item.name, callbacksFor(i));
         }
     }
@@ -83,7 +83,7 @@ AssetLibrary::LoadCallbacks Preloader::callbacksFor(size_t index) {
     callbacks.complete = [this, index, alive] {
         if (!alive.expired()) libraryLoaded(index);
     };
-    callbacks.error = [](const std::string& message) { Log::error(kClassName, message); };
+    callbacks.error = [](const std::string& message) { Log::error(kPreloaderClass, message); };
     return callbacks;
 }
 
@@ -98,9 +98,9 @@ void Preloader::libraryLoaded(size_t index) {
     const std::string counts =
         std::to_string(state_->librariesLoaded) + "/" + std::to_string(state_->items.size());
     if (item.library) {
-        Log::verbose(kClassName, "Loaded asset library [" + counts + "]");
+        Log::verbose(kPreloaderClass, "Loaded asset library [" + counts + "]");
     } else {
-        Log::verbose(kClassName, "Loaded asset library: " + item.name + " [" + counts + "]");
+        Log::verbose(kPreloaderClass, "Loaded asset library: " + item.name + " [" + counts + "]");
     }
     reportProgress();
     if (static_cast<size_t>(state_->librariesLoaded) == state_->items.size()) finish();
@@ -119,7 +119,7 @@ void Preloader::reportProgress() {
 void Preloader::finish() {
     if (state_->items.empty()) onProgress.dispatch(0, 0);
     complete_ = true;
-    Log::verbose(kClassName, "Preload complete");
+    Log::verbose(kPreloaderClass, "Preload complete");
     releaseFreedMemory();
     onComplete.dispatch();
 }

@@ -1,22 +1,15 @@
 #include "openfl/utils/Timer.hpp"
 
+#include "lime/system/System.hpp"
 #include "openfl/events/TimerEvent.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <vector>
 
 namespace openfl::utils {
 
 namespace {
-std::function<double()>& clock() {
-    static std::function<double()> fn = [] {
-        using namespace std::chrono;
-        return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-    };
-    return fn;
-}
 // Running timers in the order they were started; the servicing fires them in that order.
 std::vector<Timer*>& runningTimers() {
     static std::vector<Timer*> timers;
@@ -55,8 +48,7 @@ void Timer::setDelay(double delay) {
     if (running_) due_ = now() + std::floor(delay_);
 }
 
-void Timer::setClock(std::function<double()> fn) { clock() = std::move(fn); }
-double Timer::now() { return clock()(); }
+double Timer::now() { return lime::system::System::getTimer(); }
 
 int Timer::serviceTimers() {
     const double t = now();

@@ -5,8 +5,6 @@
 
 #include "openfl/events/EventDispatcher.hpp"
 
-#include <functional>
-
 namespace openfl::utils {
 
 class Timer : public events::EventDispatcher {
@@ -31,8 +29,7 @@ public:
     double nextFireTime() const { return due_; }
 
     // --- servicing, called by the application ---
-    // The clock every timer reads, in milliseconds; tests install a controllable one.
-    static void setClock(std::function<double()> clock);
+    // The media layer's clock (lime::system::System::getTimer), in milliseconds.
     static double now();
     // Fires every running timer that is due at now(); returns how many fired.
     static int serviceTimers();
