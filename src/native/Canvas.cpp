@@ -122,29 +122,12 @@ void mergeNear(std::vector<SDL_Rect>& rects) {
 
 } // namespace
 
-Canvas::Canvas(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+Canvas::Canvas(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), renderer_(renderer), subBuffer_(renderer) {
     SDL_RendererInfo info{};
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return;
     software_ = std::strcmp(info.name, "software") == 0;
     if (!software_) white_ = whiteTexture(renderer_);
-    // A swap leaves the back buffer undefined (and waits for the display under vsync); GLX's MESA
-    // copy shows part of it and keeps it, which is what drawing only the changes needs.
-    const char* video = SDL_GetCurrentVideoDriver();
-    if (std::strcmp(info.name, "opengl") != 0 || !video || std::strcmp(video, "x11") != 0 ||
-        (info.flags & SDL_RENDERER_PRESENTVSYNC))
-        return;
-    using Extensions = const char* (*)(void* display, int screen);
-    using DefaultScreen = int (*)(void* display);
-    const auto extensions = reinterpret_cast<Extensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
-    currentDisplay_ = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
-    currentDrawable_ = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
-    void* x11 = SDL_LoadObject("libX11.so.6");
-    const auto screenOf = x11 ? reinterpret_cast<DefaultScreen>(SDL_LoadFunction(x11, "XDefaultScreen")) : nullptr;
-    void* display = currentDisplay_ ? currentDisplay_() : nullptr;
-    const char* list = extensions && screenOf && display && currentDrawable_ ? extensions(display, screenOf(display)) : nullptr;
-    if (list && std::strstr(list, "GLX_MESA_copy_sub_buffer"))
-        copySubBuffer_ = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
-    if (x11) SDL_UnloadObject(x11);
 }
 
 bool Canvas::Draw::sameAs(const Draw& o) const {
@@ -242,8 +225,6 @@ void Canvas::clearOutsideClip(const Frame& frame, int w, int h) {
 
 std::optional<std::vector<SDL_Rect>> Canvas::changes(const Frame& before, const Frame& after, int w, int h) const {
     if (before.clear != after.clear || !sameClip(before.clip, after.clip)) return std::nullopt;
-    const auto exact = [](const Draw& d) { return d.fill || clipsExactly(d.matrix.data()); };
-    if (software_ && !std::all_of(after.draws.begin(), after.draws.end(), exact)) return std::nullopt;
     // Draws are matched by their place in the frame: a pixel that no unmatched draw of either
     // frame touches is covered by the same draws in the same order in both.
     std::vector<SDL_Rect> rects;
@@ -260,44 +241,46 @@ std::optional<std::vector<SDL_Rect>> Canvas::changes(const Frame& before, const 
         if (b) add(*b);
     }
     mergeNear(rects);
-    // Many or large changes: one whole frame costs less than the pieces.
-    int64_t area = 0;
-    for (const SDL_Rect& r : rects) area += int64_t{r.w} * r.h;
-    if (rects.size() > 32 || area * 2 > int64_t{w} * h) return std::nullopt;
     return rects;
 }
 
-void Canvas::show(const std::vector<SDL_Rect>& rects, int w, int h) {
-    const bool whole = rects.size() == 1 && sameRect(rects[0], SDL_Rect{0, 0, w, h});
+bool Canvas::drawsInParts(const Frame& frame, const std::vector<SDL_Rect>& rects, int w, int h) const {
+    const auto exact = [](const Draw& d) { return d.fill || clipsExactly(d.matrix.data()); };
+    if (software_ && !std::all_of(frame.draws.begin(), frame.draws.end(), exact)) return false;
+    // Many or large changes: one whole frame costs less than the pieces.
+    int64_t area = 0;
+    for (const SDL_Rect& r : rects) area += int64_t{r.w} * r.h;
+    return rects.size() <= 32 && area * 2 <= int64_t{w} * h;
+}
+
+bool Canvas::showParts(const std::vector<SDL_Rect>& rects, int w, int h) {
+    // The flush draws what is queued and makes this renderer's context, and so its window, the
+    // current one.
+    SDL_RenderFlush(renderer_);
+    if (software_) return SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+    return subBuffer_.copy(rects, w, h);
+}
+
+void Canvas::showWhole(int w, int h) {
+    if (w != backWidth_ || h != backHeight_) stale_ = true;
     bool kept = software_;
-    if (software_ && !whole) {
+    if (!software_ && subBuffer_.available() && !stale_) {
         SDL_RenderFlush(renderer_);
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-    } else if (copySubBuffer_ && w == backWidth_ && h == backHeight_) {
-        // (Mesa takes a new window size only at a swap: a resized window is swapped once.)
-        // The flush makes this renderer's context, and so its window, the current one.
-        SDL_RenderFlush(renderer_);
-        void* display = currentDisplay_();
-        const unsigned long drawable = currentDrawable_();
-        kept = display && drawable;
-        if (kept)
-            for (const SDL_Rect& r : rects) copySubBuffer_(display, drawable, r.x, h - r.y - r.h, r.w, r.h);
-        else
-            SDL_RenderPresent(renderer_);
-    } else {
-        SDL_RenderPresent(renderer_);
-        kept = software_;
+        kept = subBuffer_.copy({SDL_Rect{0, 0, w, h}}, w, h);
     }
+    // A swap shows the whole back buffer (and leaves it undefined on OpenGL).
+    if (!kept || software_) SDL_RenderPresent(renderer_);
     backHoldsPresented_ = kept;
     backWidth_ = w;
     backHeight_ = h;
+    stale_ = false;
 }
 
 void Canvas::replayOnScreen(const Frame& frame) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     replay(frame, w, h);
-    show({SDL_Rect{0, 0, w, h}}, w, h);
+    showWhole(w, h);
 }
 
 void Canvas::begin(uint32_t argb) {
@@ -328,16 +311,22 @@ void Canvas::present() {
     if (shown()) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
-        std::optional<std::vector<SDL_Rect>> rects;
-        if (backHoldsPresented_ && w == backWidth_ && h == backHeight_) rects = changes(presented_, drawing_, w, h);
-        if (!rects) {
-            replayOnScreen(drawing_);
-        } else if (!rects->empty()) {
+        if (w != backWidth_ || h != backHeight_) stale_ = true;
+        const auto rects = stale_ ? std::nullopt : changes(presented_, drawing_, w, h);
+        if (rects && rects->empty()) {
+            // The window shows this frame already.
+        } else if (rects && backHoldsPresented_ && drawsInParts(drawing_, *rects, w, h)) {
             for (const SDL_Rect& r : *rects) replay(drawing_, w, h, &r);
-            show(*rects, w, h);
+            if (!showParts(*rects, w, h)) {
+                stale_ = true;
+                replayOnScreen(drawing_);
+            }
+        } else {
+            replayOnScreen(drawing_);
         }
     } else {
         backHoldsPresented_ = false; // the frames of a hidden window are only kept
+        stale_ = true;
     }
     std::swap(drawing_, presented_);
     drawing_.draws.clear(); // its textures may go
@@ -353,7 +342,7 @@ bool Canvas::read(int x, int y, int width, int height, uint32_t* out) {
         x > w - width || y > h - height)
         return false;
     const SDL_Rect rect{x, y, width, height};
-    if (shown() && backHoldsPresented_ && w == backWidth_ && h == backHeight_)
+    if (shown() && backHoldsPresented_ && !stale_ && w == backWidth_ && h == backHeight_)
         return SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, out, width * 4) == 0;
     if (!readBack_ || w != readWidth_ || h != readHeight_) {
         readBack_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));

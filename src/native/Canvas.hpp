@@ -4,10 +4,12 @@
 // drawn. Where the back buffer keeps its pixels from one frame to the next (the software
 // renderer's window surface; OpenGL where GLX can copy part of the back buffer to the window
 // instead of swapping), only the places where the new frame differs from the last one are
-// drawn again and shown. The frame last presented is kept, with its textures, so that the canvas
-// can show it again by itself (when the window is exposed, restored or resized) and read it back,
-// without the program drawing it again. A hidden or minimised window is not drawn into: its
-// frames are only kept. Coordinates are drawable pixels.
+// drawn again and shown; a frame the same as the last one shows nothing. The frame last presented
+// is the only one kept, with its textures, so that the canvas can compare the next one with it,
+// show it again by itself (when the window is exposed, restored or resized) and read it back,
+// without the program drawing it again. After a change of size or full screen the next frame is
+// drawn and presented whole. A hidden or minimised window is not drawn into: its frames are only
+// kept. Coordinates are drawable pixels.
 // Transforms without skew (translation, scale, rotation, mirroring) are drawn as rotated copies,
 // which SDL samples exactly on every renderer; only skewed ones go through triangle geometry,
 // which SDL's software renderer (2.26) samples up to a texel off. A one-texel texture drawn
@@ -16,6 +18,7 @@
 #pragma once
 
 #include "native/SdlHandles.hpp"
+#include "native/SubBufferCopy.hpp"
 
 #include <array>
 #include <cstdint>
@@ -40,6 +43,8 @@ public:
     void draw(const std::shared_ptr<SDL_Texture>& texture, uint64_t content, int width, int height, const double* matrix,
               double alpha, bool smoothing, bool opaque, const SDL_Rect& visible, std::optional<uint32_t> texel);
     void present();
+    // The window's size or full-screen state changes: the next frame is presented whole.
+    void invalidate() { stale_ = true; }
     // Shows the last presented frame again, when the window can be seen.
     void repaint();
     // Reads from the last presented frame (from the window itself where it holds that frame);
@@ -66,10 +71,6 @@ private:
         std::optional<SDL_Rect> clip;
     };
 
-    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
-    using CurrentDisplay = void* (*)();
-    using CurrentDrawable = unsigned long (*)();
-
     bool shown() const;
     void clear(uint32_t argb);
     void fill(const SDL_Rect& rect, uint32_t argb);
@@ -81,20 +82,25 @@ private:
     void replay(const Frame& frame, int w, int h, const SDL_Rect* area = nullptr);
     void replayOnScreen(const Frame& frame);
     void clearOutsideClip(const Frame& frame, int w, int h);
-    // The rectangles where `after` may differ from `before` on a w x h target, or nothing when
-    // the whole frame is to be drawn.
+    // The rectangles where `after` may differ from `before` on a w x h target (none: the same
+    // frame), or nothing when every pixel may differ.
     std::optional<std::vector<SDL_Rect>> changes(const Frame& before, const Frame& after, int w, int h) const;
-    // Puts the drawn rectangles on screen.
-    void show(const std::vector<SDL_Rect>& rects, int w, int h);
+    // Whether drawing only the changed rectangles of the frame shows it exactly, and costs less.
+    bool drawsInParts(const Frame& frame, const std::vector<SDL_Rect>& rects, int w, int h) const;
+    // Puts the drawn rectangles on screen; false when the window may not show them.
+    bool showParts(const std::vector<SDL_Rect>& rects, int w, int h);
+    // Puts the whole drawn frame on screen.
+    void showWhole(int w, int h);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     bool software_ = false;
-    CopySubBuffer copySubBuffer_ = nullptr; // OpenGL on GLX with the MESA copy: the back buffer stays
-    CurrentDisplay currentDisplay_ = nullptr;
-    CurrentDrawable currentDrawable_ = nullptr;
+    SubBufferCopy subBuffer_; // OpenGL on GLX with the MESA copy: the back buffer stays
     bool backHoldsPresented_ = false; // the back buffer holds the presented frame at backWidth_ x backHeight_
     int backWidth_ = 0, backHeight_ = 0;
+    // The window may not show the presented frame, or its size changed: the next one is presented
+    // whole, by a swap, where Mesa takes a new size.
+    bool stale_ = true;
 
     Frame drawing_, presented_;
     TexturePtr white_;          // what fills are drawn with on OpenGL

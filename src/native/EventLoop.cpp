@@ -120,6 +120,7 @@ void EventLoop::windowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: report(window, LIME_WINDOW_ACTIVATE, 0, 0); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: report(window, LIME_WINDOW_DEACTIVATE, 0, 0); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        window->canvas().invalidate();
         window->canvas().repaint();
         reportSize(window, event.data1, event.data2);
         break;

@@ -154,6 +154,7 @@ bool lime_window::fullscreen() const { return (SDL_GetWindowFlags(window_.get())
 
 void lime_window::setFullscreen(bool on) {
     if (on == fullscreen()) return;
+    canvas_.invalidate();
     if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreenNotice_ = on;
 }
 

@@ -536,12 +536,66 @@ def check_run_lines(lines):
     check(fades == 1, "%d smile fades in %r" % (fades, lines))
 
 
+def alt_enter(display, window):
+    """Alt+Enter to the window; with no window manager the focus is set by hand."""
+    x_tool(display, "xdotool", "windowfocus", "--sync", window)
+    rc, _ = x_tool(display, "xdotool", "key", "--clearmodifiers", "alt+Return")
+    check(rc == 0, "xdotool failed")
+
+
+def check_running(proc):
+    if proc.poll() is not None:
+        raise Failure("the program ended with %s: %r" % (proc.returncode, proc.stderr.read()[-400:]))
+
+
+def keeps_playing(display, proc, window, seconds):
+    """The program runs on for `seconds` while the pointer moves over the title (its frames
+    change: the squares drift, the buttons light up). With no window manager the X window keeps
+    its size in full screen, while SDL reports the screen's: the case that drew outside it."""
+    end = time.monotonic() + seconds
+    step = 0
+    while time.monotonic() < end:
+        check_running(proc)
+        step += 1
+        x_tool(display, "xdotool", "mousemove", "--window", window, str(100 + step * 37 % 600), str(100 + step * 23 % 400))
+        time.sleep(0.05)
+
+
+def full_screen_without_a_window_manager(args, tmp, path):
+    """On an X server with no window manager the game goes full screen, started so and by
+    Alt+Enter from a normal window and back, keeps running, and exits 0 on the close request."""
+    for start in (["--window-fullscreen=true"], []):
+        with Xvfb() as x:
+            proc = start_game(args.game, x.display, extra_env={"SDL_AUDIODRIVER": "dummy"}, arguments=start + path)
+            try:
+                out = Output(proc)
+                window = wait_for_window(x.display, proc, "...quillfen...")
+                keeps_playing(x.display, proc, window, 2.0)
+                for _ in ([] if start else [1, 2]):
+                    alt_enter(x.display, window)
+                    keeps_playing(x.display, proc, window, 1.5)
+                close_window(args, x.display, window)
+                code, err = out.wait_exit()
+                check(code == 0, "%s%s: exit code %s, stderr %r" % (path or "OpenGL", start, code, err[-400:]))
+            finally:
+                stop(proc)
+
+
+def full_screen_without_a_window_manager_opengl(args, tmp):
+    full_screen_without_a_window_manager(args, tmp, [])
+
+
+def full_screen_without_a_window_manager_software(args, tmp):
+    full_screen_without_a_window_manager(args, tmp, ["--window-hardware=false"])
+
+
 CASES = {f.__name__: f for f in [
     window_is_800_by_600_titled_quillfen, window_manager_close_exits_zero, starts_from_another_working_folder,
     missing_module_reports_on_stderr, missing_module_shows_error_box,
     module_without_entry_points_names_the_missing_one, planted_module_in_working_folder_is_not_loaded,
     planted_module_is_ignored_beside_the_real_one, game_is_played_through, shipped_game_is_played_through,
-    title_squares_leave_no_trails]}
+    title_squares_leave_no_trails, full_screen_without_a_window_manager_opengl,
+    full_screen_without_a_window_manager_software]}
 
 
 def run_case(cases, parser, prefix):

@@ -97,7 +97,7 @@ TEST_F(DisplayApplication, EachUpdateFiresDueTimersOnceAndEachFrameVisitsTheStag
     // Late by several periods, a timer still fires once per update; at 36 ms it is due (20).
     EXPECT_EQ(ticksAfterFrame, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(frames, 4);
-    EXPECT_EQ(fake.window(0).presentCount, 1); // the stage did not change after the first
+    EXPECT_EQ(fake.window(0).presentCount, 4); // each frame is sent; the module shows what changed
 }
 
 TEST_F(DisplayApplication, TimeSpentInactiveMovesRunningTimersOn) {

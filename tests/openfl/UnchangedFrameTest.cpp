@@ -1,5 +1,6 @@
-// A stage draws a frame only when what it shows changed: an unchanged stage asks the native
-// module for nothing (no begin, draw or present), and each kind of change asks for one frame.
+// An unchanged stage sends the native module the frame it sent before, with no texture made or
+// uploaded again (the native module then shows nothing new); each kind of change sends another
+// frame once, and the same one from then on.
 #include "openfl/display/Bitmap.hpp"
 #include "openfl/display/Sprite.hpp"
 #include "openfl/display/Stage.hpp"
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace openfl::display;
 using testsupport::FakeNative;
@@ -30,12 +32,22 @@ class UnchangedFrame : public ::testing::Test {
         stage->rootClip()->addChild(square);
         stage->__onFrame();
     }
-    // Native calls of the window so far: begins, presents, textures made or uploaded.
-    std::array<int, 3> calls() {
-        int uploads = 0;
+    // What the window was last sent: its clear colour, its draws, and the textures made or
+    // uploaded so far.
+    struct Sent {
+        uint32_t clear;
+        std::vector<std::array<double, 8>> draws; // texture, alpha, matrix
+        int textures, uploads;
+        bool operator==(const Sent&) const = default;
+    };
+    Sent sent() {
+        Sent s{fake.window(0).clearColor, {}, fake.texturesCreated(), 0};
+        for (const auto& d : fake.window(0).presented)
+            s.draws.push_back({double(d.texture), d.alpha * (d.smoothing ? -1 : 1), d.matrix[0], d.matrix[1],
+                               d.matrix[2], d.matrix[3], d.matrix[4], d.matrix[5]});
         for (int id = 0; id < fake.texturesCreated(); ++id)
-            if (const auto* t = fake.texture(id)) uploads += t->uploads;
-        return {fake.window(0).beginCount, fake.window(0).presentCount, uploads};
+            if (const auto* t = fake.texture(id)) s.uploads += t->uploads;
+        return s;
     }
 
     FakeNative fake;
@@ -43,11 +55,13 @@ class UnchangedFrame : public ::testing::Test {
     std::shared_ptr<Sprite> square;
 };
 
-TEST_F(UnchangedFrame, AStageWithNothingChangedAsksTheNativeModuleForNothing) {
-    const auto before = calls();
-    ASSERT_EQ(before[1], 1);
-    for (int i = 0; i < 5; ++i) stage->__onFrame();
-    EXPECT_EQ(calls(), before);
+TEST_F(UnchangedFrame, AStageWithNothingChangedSendsTheSameFrameAndUploadsNothing) {
+    const Sent before = sent();
+    ASSERT_EQ(before.draws.size(), 1u);
+    for (int i = 0; i < 5; ++i) {
+        stage->__onFrame();
+        EXPECT_EQ(sent(), before) << "frame " << i;
+    }
 }
 
 struct Change {
@@ -57,13 +71,14 @@ struct Change {
 
 class AChange : public UnchangedFrame, public ::testing::WithParamInterface<Change> {};
 
-TEST_P(AChange, AsksForOneFrameThenNoneUntilTheNext) {
-    const int presents = fake.window(0).presentCount;
+TEST_P(AChange, SendsAnotherFrameOnceThenTheSameOne) {
+    const Sent before = sent();
     GetParam().apply(*stage, *square);
     stage->__onFrame();
-    EXPECT_EQ(fake.window(0).presentCount, presents + 1);
+    const Sent changed = sent();
+    EXPECT_NE(changed, before);
     stage->__onFrame();
-    EXPECT_EQ(fake.window(0).presentCount, presents + 1);
+    EXPECT_EQ(sent(), changed);
 }
 
 Bitmap& bitmapOf(Sprite& s) { return static_cast<Bitmap&>(*s.getChildAt(0)); }

@@ -7,7 +7,6 @@
 
 #include "lime/app/Module.hpp"
 #include "lime/utils/Preloader.hpp"
-#include "native/api.h"
 #include "runtime/StringKeyMap.hpp"
 
 #include <exception>
@@ -15,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+struct lime_window; // the native module's window, opaque here
 
 namespace lime::ui {
 class Window;

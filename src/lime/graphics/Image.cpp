@@ -24,7 +24,6 @@ Image::Image(int width, int height, std::vector<uint32_t> pixels) {
 }
 
 Image::Image(const Image& other) {
-    const std::lock_guard<std::mutex> lock(other.mutex_);
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = other.pixels_;
@@ -34,7 +33,6 @@ Image::Image(const Image& other) {
 
 Image& Image::operator=(const Image& other) {
     if (this == &other) return *this;
-    const std::scoped_lock lock(mutex_, other.mutex_);
     width_ = other.width_;
     height_ = other.height_;
     pixels_ = other.pixels_;
@@ -77,28 +75,23 @@ void Image::makePixels() const {
 }
 
 const std::vector<uint32_t>& Image::pixels() const {
-    const std::lock_guard<std::mutex> lock(mutex_);
     makePixels();
     return pixels_;
 }
 
 void Image::releasePixels() const {
-    const std::lock_guard<std::mutex> lock(mutex_);
     if (fill_ || encoded_) std::vector<uint32_t>().swap(pixels_);
 }
 
 std::optional<uint32_t> Image::colour() const {
-    const std::lock_guard<std::mutex> lock(mutex_);
     return fill_;
 }
 
 std::shared_ptr<const std::string> Image::encoded() const {
-    const std::lock_guard<std::mutex> lock(mutex_);
     return pixels_.empty() ? encoded_ : nullptr;
 }
 
 void Image::ownPixels() {
-    const std::lock_guard<std::mutex> lock(mutex_);
     makePixels();
     fill_.reset();
     encoded_.reset();
@@ -117,6 +110,12 @@ void Image::setPixel32(int x, int y, uint32_t argb) {
     ++version_;
 }
 
+uint32_t* Image::row(int y) {
+    ownPixels();
+    ++version_;
+    return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+}
+
 void Image::fillRect(int x, int y, int width, int height, uint32_t argb) {
     const int left = std::max(x, 0), top = std::max(y, 0);
     const int right = static_cast<int>(std::min<int64_t>(int64_t{x} + width, width_));
@@ -124,7 +123,6 @@ void Image::fillRect(int x, int y, int width, int height, uint32_t argb) {
     if (left >= right || top >= bottom) return;
     if (left == 0 && top == 0 && right == width_ && bottom == height_) {
         // The whole picture: one colour again, with nothing to make.
-        const std::lock_guard<std::mutex> lock(mutex_);
         std::vector<uint32_t>().swap(pixels_);
         encoded_.reset();
         fill_ = argb;

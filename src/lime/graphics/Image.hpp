@@ -2,8 +2,10 @@
 // alpha, rows top to bottom. Shared by the bitmaps that show it and by the asset cache; the
 // textures made from it are keyed by the image and re-uploaded when version() changes, which
 // every pixel write bumps. An image may hold no pixel data (a picture that did not decode):
-// then width and height are 0. Mutation on the main thread only; an image that no one changes
-// may be read from any thread.
+// then width and height are 0.
+// Threads: an image belongs to one thread at a time, and nothing in it is locked. The loading
+// thread makes images and hands them over whole; from then on only the main thread reads or
+// writes them. Even a read may make the pixels (see below), so two threads never share one.
 // Until its first write, a picture of one colour is held as that colour and a decoded file as
 // the file's bytes: the pixels are made when they are read, and can be let go again once a
 // texture holds them (releasePixels), because they can be made again the same.
@@ -12,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,8 @@ class Image {
     int width() const { return width_; }
     int height() const { return height_; }
     bool hasPixels() const { return width_ > 0; }
-    // Makes the pixels first when they are held as a colour or a file.
+    // Makes the pixels first when they are held as a colour or a file. Valid until the next
+    // releasePixels or write.
     const std::vector<uint32_t>& pixels() const;
     uint64_t version() const { return version_; }
     // Lets go of pixels that can be made again as they are; the next read makes them.
@@ -56,6 +58,9 @@ class Image {
     void setPixel32(int x, int y, uint32_t argb);
     // Fills the part of the rectangle that lies inside the picture.
     void fillRect(int x, int y, int width, int height, uint32_t argb);
+    // Row y (0 <= y < height) for writing, width pixels; the image's version moves on. Valid
+    // until the next releasePixels or write through another member.
+    uint32_t* row(int y);
 
     // Lives exactly as long as this image: caches keep a weak_ptr to tell a live image from a
     // new one that happens to reuse the address.
@@ -63,12 +68,11 @@ class Image {
 
   private:
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
-    void makePixels() const; // mutex_ held
+    void makePixels() const;
     // Before a write: the pixels become the image's own, and the colour or file is forgotten.
     void ownPixels();
 
     int width_ = 0, height_ = 0;
-    mutable std::mutex mutex_;
     mutable std::vector<uint32_t> pixels_;       // empty while held as a colour or a file
     std::optional<uint32_t> fill_;               // every pixel is this colour
     std::shared_ptr<const std::string> encoded_; // the pixels decode from these bytes

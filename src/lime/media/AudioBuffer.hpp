@@ -2,12 +2,13 @@
 // native handle and frees it with the buffer; shared by every sound made on it. Main thread only.
 #pragma once
 
-#include "native/api.h"
 #include "runtime/Object.hpp"
 
 #include <memory>
 #include <string>
 #include <string_view>
+
+struct lime_audio; // the native module's decoded sound, opaque here
 
 namespace lime::media {
 

@@ -51,7 +51,10 @@ void Font::openFile(const std::string& path) {
         const char* family = api.lime_font_get_family(handle_.get());
         name_ = family ? std::string(family) : std::string();
     }
-    api.lime_font_get_metrics(handle_.get(), &metrics_);
+    lime_font_metrics m{};
+    api.lime_font_get_metrics(handle_.get(), &m);
+    metrics_ = {m.ascender, m.descender, m.height, m.num_glyphs, m.underline_position, m.underline_thickness,
+                m.units_per_em};
 }
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path) {

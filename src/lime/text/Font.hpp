@@ -76,7 +76,11 @@ private:
     runtime::NullableString fontPath_;
     runtime::NullableString fontPathWithoutDirectory_;
     std::shared_ptr<lime_font> handle_; // closed by HandleCloser with its last holder
-    lime_font_metrics metrics_{};
+    struct Metrics {
+        int ascender = 0, descender = 0, height = 0, num_glyphs = 0, underline_position = 0,
+            underline_thickness = 0, units_per_em = 0;
+    };
+    Metrics metrics_;
     mutable std::map<int, std::unique_ptr<GlyphCache>> glyphCaches_; // destroyed before handle_
 };
 

@@ -3,10 +3,11 @@
 // Owned by its lime::text::Font, whose native handle must outlive it. Main thread only.
 #pragma once
 
-#include "native/api.h"
 
 #include <unordered_map>
 #include <vector>
+
+struct lime_font; // the native module's font, opaque here
 
 namespace lime::text {
 

@@ -7,6 +7,43 @@ namespace lime::ui {
 
 using system::native;
 
+static_assert(int{MOUSE_DOWN} == LIME_MOUSE_DOWN && int{MOUSE_UP} == LIME_MOUSE_UP && int{MOUSE_MOVE} == LIME_MOUSE_MOVE);
+
+lime_window* Window::open(const WindowAttributes& a) {
+    lime_window_config c{};
+    c.title = a.title.c_str();
+    c.width = a.width;
+    c.height = a.height;
+    c.fullscreen = a.fullscreen;
+    c.resizable = a.resizable;
+    c.borderless = a.borderless;
+    c.hidden = a.hidden;
+    c.maximized = a.maximized;
+    c.minimized = a.minimized;
+    c.always_on_top = a.alwaysOnTop;
+    c.allow_high_dpi = a.allowHighDPI;
+    c.hardware = a.hardware;
+    c.vsync = a.vsync;
+    c.depth = a.depth;
+    c.stencil = a.stencil;
+    c.antialiasing = a.antialiasing;
+    c.color_depth = a.colorDepth;
+    c.has_background = a.hasBackground;
+    c.background = a.background;
+    return native().lime_window_create(&c);
+}
+
+std::string Window::contextTypeOf(lime_window* handle) {
+    const char* type = native().lime_window_get_context_type(handle);
+    return type ? type : "";
+}
+
+double Window::scaleOf(lime_window* handle) { return native().lime_window_get_scale(handle); }
+
+void Window::setCursorOf(lime_window* handle, Cursor cursor) {
+    native().lime_window_set_cursor(handle, cursor == Cursor::POINTER ? LIME_CURSOR_POINTER : LIME_CURSOR_ARROW);
+}
+
 Window::Window(app::Application& application, lime_window* handle, std::string title)
     : application_(application), handle_(handle), title_(std::move(title)) {}
 
@@ -37,7 +74,7 @@ int Window::height() const {
     return h;
 }
 
-double Window::scale() const { return handle_ ? native().lime_window_get_scale(handle_) : 1.0; }
+double Window::scale() const { return handle_ ? scaleOf(handle_) : 1.0; }
 
 void Window::close() {
     if (!handle_) return;

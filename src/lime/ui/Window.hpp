@@ -1,11 +1,14 @@
 // lime.ui.Window: one native window of the application. Owns the native handle and closes it
 // at the latest when destroyed. The display layer derives from it to drive its stage from the
-// native events (the on* hooks, called by the application inside the loop). Main thread only.
+// native events (the on* hooks, called by the application inside the loop). The static members
+// open a native window and reach one by its handle, for the layers above, which never call the
+// native module themselves. Main thread only.
 #pragma once
 
-#include "native/api.h"
-
+#include <cstdint>
 #include <string>
+
+struct lime_window; // the native module's window, opaque here
 
 namespace openfl::display {
 class Stage;
@@ -17,8 +20,34 @@ class Application;
 
 namespace lime::ui {
 
+// What a native window is made from. Window coordinates; the size is taken into 1..16384.
+struct WindowAttributes {
+    std::string title;
+    int width = 0, height = 0;
+    bool fullscreen = false, resizable = false, borderless = false, hidden = false, maximized = false,
+         minimized = false, alwaysOnTop = false, allowHighDPI = false;
+    bool hardware = true; // OpenGL rendering; false: software rendering
+    bool vsync = false, depth = true, stencil = true;
+    int antialiasing = 0; // 0 none; 2..3 multisampling; 4 or more high-quality multisampling
+    int colorDepth = 0;   // 32 asks for a 32-bit colour buffer; anything else leaves it to the platform
+    bool hasBackground = false;
+    uint32_t background = 0; // 0xRRGGBB when hasBackground; otherwise the window is cleared transparent
+};
+
+// Mouse events as the native loop reports them (onMouse's type).
+enum MouseEventType : int { MOUSE_DOWN = 0, MOUSE_UP = 1, MOUSE_MOVE = 2 };
+enum class Cursor { ARROW, POINTER };
+
 class Window {
 public:
+    // A new native window, or null when the platform makes none.
+    static lime_window* open(const WindowAttributes& attributes);
+    // What the window's drawing runs on: "opengl" or "software".
+    static std::string contextTypeOf(lime_window* handle);
+    // Drawable pixels per window coordinate of an open native window.
+    static double scaleOf(lime_window* handle);
+    static void setCursorOf(lime_window* handle, Cursor cursor);
+
     // Takes ownership of an open native window.
     Window(app::Application& application, lime_window* handle, std::string title);
     Window(const Window&) = delete;

@@ -1,13 +1,11 @@
 #include "openfl/display/Application.hpp"
 
-#include "lime/system/NativeApi.hpp"
 #include "openfl/Lib.hpp"
 #include "openfl/utils/Timer.hpp"
 #include "runtime/Error.hpp"
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 namespace openfl::display {
@@ -23,10 +21,10 @@ int intField(const Object* from, const char* name, int fallback) {
     return v.isFloat() ? static_cast<int>(v.asFloat()) : fallback;
 }
 
-int flagField(const Object* from, const char* name, bool fallback) {
-    if (!from) return fallback ? 1 : 0;
+bool flagField(const Object* from, const char* name, bool fallback) {
+    if (!from) return fallback;
     const Dynamic v = from->getFieldByName(name);
-    return (v.isBool() ? v.asBool() : fallback) ? 1 : 0;
+    return v.isBool() ? v.asBool() : fallback;
 }
 
 std::string textField(const Object* from, const char* name) {
@@ -41,26 +39,26 @@ std::optional<uint32_t> backgroundOf(const Object* context) {
     return std::nullopt;
 }
 
-lime_window_config configFrom(const Object& window, const Object* context, const std::string& title) {
-    lime_window_config c{};
-    c.title = title.c_str();
-    c.width = intField(&window, "width", 0);
-    c.height = intField(&window, "height", 0);
-    c.fullscreen = flagField(&window, "fullscreen", false);
-    c.resizable = flagField(&window, "resizable", false);
-    c.borderless = flagField(&window, "borderless", false);
-    c.hidden = flagField(&window, "hidden", false);
-    c.maximized = flagField(&window, "maximized", false);
-    c.minimized = flagField(&window, "minimized", false);
-    c.always_on_top = flagField(&window, "alwaysOnTop", false);
-    c.allow_high_dpi = flagField(&window, "allowHighDPI", false);
-    c.hardware = flagField(context, "hardware", true);
-    c.vsync = flagField(context, "vsync", false);
-    c.depth = flagField(context, "depth", true);
-    c.stencil = flagField(context, "stencil", true);
-    c.antialiasing = intField(context, "antialiasing", 0);
-    c.color_depth = intField(context, "colorDepth", 0); // null asks for no particular depth
-    return c;
+lime::ui::WindowAttributes attributesFrom(const Object& window, const Object* context, const std::string& title) {
+    lime::ui::WindowAttributes a;
+    a.title = title;
+    a.width = intField(&window, "width", 0);
+    a.height = intField(&window, "height", 0);
+    a.fullscreen = flagField(&window, "fullscreen", false);
+    a.resizable = flagField(&window, "resizable", false);
+    a.borderless = flagField(&window, "borderless", false);
+    a.hidden = flagField(&window, "hidden", false);
+    a.maximized = flagField(&window, "maximized", false);
+    a.minimized = flagField(&window, "minimized", false);
+    a.alwaysOnTop = flagField(&window, "alwaysOnTop", false);
+    a.allowHighDPI = flagField(&window, "allowHighDPI", false);
+    a.hardware = flagField(context, "hardware", true);
+    a.vsync = flagField(context, "vsync", false);
+    a.depth = flagField(context, "depth", true);
+    a.stencil = flagField(context, "stencil", true);
+    a.antialiasing = intField(context, "antialiasing", 0);
+    a.colorDepth = intField(context, "colorDepth", 0); // null asks for no particular depth
+    return a;
 }
 
 // A window made not resizable keeps its content at the size asked for, scaled into the window.
@@ -72,8 +70,7 @@ std::pair<int, int> fixedStageSize(const Object& window) {
 
 // What the context became: the attribute names software rendering "cairo".
 const char* contextTypeName(lime_window* handle) {
-    const std::string_view obtained = lime::system::native().lime_window_get_context_type(handle);
-    return obtained == "opengl" ? "opengl" : "cairo";
+    return lime::ui::Window::contextTypeOf(handle) == "opengl" ? "opengl" : "cairo";
 }
 } // namespace
 
@@ -85,10 +82,10 @@ std::shared_ptr<Window> Application::createWindow(const runtime::ObjectPtr& attr
     const runtime::ObjectPtr context = window.getFieldByName("context").asObject();
     const std::string title = textField(&window, "title");
     const std::optional<uint32_t> background = backgroundOf(context.get());
-    lime_window_config config = configFrom(window, context.get(), title);
-    config.has_background = background.has_value() ? 1 : 0;
-    config.background = background.value_or(0);
-    lime_window* handle = lime::system::native().lime_window_create(&config);
+    lime::ui::WindowAttributes made = attributesFrom(window, context.get(), title);
+    made.hasBackground = background.has_value();
+    made.background = background.value_or(0);
+    lime_window* handle = lime::ui::Window::open(made);
     if (!handle) runtime::throwError(windowCreateFailed);
     if (context) context->setFieldByName("type", contextTypeName(handle));
     setFrameRate(intField(&window, "frameRate", frameRate()));

@@ -1,7 +1,6 @@
 // Sections: creation and layout, frames and drawing, mouse input, errors.
 #include "openfl/display/Stage.hpp"
 
-#include "lime/system/NativeApi.hpp"
 #include "lime/ui/Window.hpp"
 #include "openfl/display/RenderSession.hpp"
 #include "openfl/events/MouseEvent.hpp"
@@ -54,7 +53,7 @@ Stage::Stage(lime_window* nativeWindow, int windowWidth, int windowHeight, uint3
              int fixedWidth, int fixedHeight)
     : nativeWindow_(nativeWindow), root_(std::make_shared<MovieClip>()), fixedWidth_(fixedWidth),
       fixedHeight_(fixedHeight), color_(color & 0xFFFFFF), transparent_(transparent) {
-    if (nativeWindow_) windowScale_ = lime::system::native().lime_window_get_scale(nativeWindow_);
+    if (nativeWindow_) windowScale_ = lime::ui::Window::scaleOf(nativeWindow_);
     layout(static_cast<int>(windowWidth * windowScale_), static_cast<int>(windowHeight * windowScale_));
     setStageRecursive(this);
     root_->setLoaderInfo(std::make_shared<LoaderInfo>());
@@ -139,23 +138,23 @@ void Stage::__onWindowClosed() {
 
 void Stage::__onMouse(int type, double windowX, double windowY, int button) {
     if (!(scale_ > 0)) return; // a window without area shows nothing to point at
-    if (button != 0) type = LIME_MOUSE_MOVE;
+    if (button != 0) type = lime::ui::MOUSE_MOVE;
     const double sx = (windowX * windowScale_ - offsetX_) / scale_;
     const double sy = (windowY * windowScale_ - offsetY_) / scale_;
     InteractiveObject* target = mouseTarget(sx, sy);
     auto keep = target->weak_from_this().lock(); // listeners may drop it from the list
-    if (type == LIME_MOUSE_DOWN) buttonDown_ = true;
-    if (type == LIME_MOUSE_UP) buttonDown_ = false;
+    if (type == lime::ui::MOUSE_DOWN) buttonDown_ = true;
+    if (type == lime::ui::MOUSE_UP) buttonDown_ = false;
     updateHover(target, sx, sy);
-    if (type == LIME_MOUSE_DOWN) {
+    if (type == lime::ui::MOUSE_DOWN) {
         pressed_ = target->weak_from_this();
         sendMouse(MouseEvent::MOUSE_DOWN, target, sx, sy, true);
-    } else if (type == LIME_MOUSE_UP) {
+    } else if (type == lime::ui::MOUSE_UP) {
         const bool samePress = pressed_.lock().get() == static_cast<runtime::Object*>(target);
         pressed_.reset();
         sendMouse(MouseEvent::MOUSE_UP, target, sx, sy, true);
         if (samePress) sendMouse(MouseEvent::CLICK, target, sx, sy, true);
-    } else if (type == LIME_MOUSE_MOVE) {
+    } else if (type == lime::ui::MOUSE_MOVE) {
         sendMouse(MouseEvent::MOUSE_MOVE, target, sx, sy, true);
     }
 }
@@ -204,7 +203,7 @@ void Stage::updateCursor(InteractiveObject* target) {
     if (hand == handCursor_) return;
     handCursor_ = hand;
     if (lime_window* w = nativeWindow())
-        lime::system::native().lime_window_set_cursor(w, hand ? LIME_CURSOR_POINTER : LIME_CURSOR_ARROW);
+        lime::ui::Window::setCursorOf(w, hand ? lime::ui::Cursor::POINTER : lime::ui::Cursor::ARROW);
 }
 
 // ---------------------------------------------------------------- errors

@@ -12,16 +12,12 @@
 // Made with std::make_shared. Main thread only. The native module must outlive the stage.
 #pragma once
 
-#include "native/api.h"
+#include "lime/ui/Window.hpp"
 #include "openfl/display/DisplayObjectContainer.hpp"
 #include "openfl/display/MovieClip.hpp"
 
 #include <exception>
 #include <memory>
-
-namespace lime::ui {
-class Window;
-}
 
 namespace openfl::display {
 
@@ -69,7 +65,7 @@ class Stage : public DisplayObjectContainer {
     void __onFrame();
     // Draws the display list once and presents it.
     void __render();
-    // type: LIME_MOUSE_DOWN, LIME_MOUSE_UP or LIME_MOUSE_MOVE; the point in window coordinates;
+    // type: lime::ui::MOUSE_DOWN, MOUSE_UP or MOUSE_MOVE; the point in window coordinates;
     // button 0 left, 1 middle, 2 right. Presses and releases of other buttons than the left one
     // only move the pointer.
     void __onMouse(int type, double windowX, double windowY, int button = 0);

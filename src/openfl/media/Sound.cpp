@@ -1,7 +1,7 @@
 #include "openfl/media/Sound.hpp"
 
 #include "lime/media/AudioBuffer.hpp"
-#include "lime/system/NativeApi.hpp"
+#include "lime/media/AudioSource.hpp"
 #include "openfl/media/SoundMixer.hpp"
 
 #include <algorithm>
@@ -23,7 +23,7 @@ std::shared_ptr<SoundChannel> Sound::play(double /*startTime*/, int loops, const
     const double gain = std::clamp(own.volume * global.volume, 0.0, 1.0);
     const double pan = std::clamp(own.pan + global.pan, -1.0, 1.0);
     const int passes = loops < 2 ? 1 : loops;
-    const int channel = lime::system::native().lime_audio_play(buffer_->handle(), passes, gain, pan);
+    const int channel = lime::media::AudioSource(buffer_).play(passes, gain, pan);
     if (channel < 0) return nullptr;
     auto playing = std::make_shared<SoundChannel>(channel, own);
     SoundMixer::addChannel(playing);

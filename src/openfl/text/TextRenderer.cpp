@@ -125,14 +125,11 @@ void TextRenderer::drawGlyph(const lime::text::Glyph& glyph, int penX, int basel
     if (fromRow >= toRow || fromCol >= toCol) return;
     // A whole line at a time, so that a line of typing grows the picture once.
     growTo(std::max(top + toRow, lineBottom));
-    lime::graphics::Image& image = *image_;
     for (int row = fromRow; row < toRow; ++row) {
         const unsigned char* cover = glyph.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width);
-        for (int col = fromCol; col < toCol; ++col) {
-            if (!cover[col]) continue;
-            const int x = left + col, y = top + row;
-            image.setPixel32(x, y, blendOver(colour_, cover[col], image.getPixel32(x, y)));
-        }
+        uint32_t* pixels = image_->row(top + row) + left;
+        for (int col = fromCol; col < toCol; ++col)
+            if (cover[col]) pixels[col] = blendOver(colour_, cover[col], pixels[col]);
     }
 }
 

@@ -1,0 +1,1 @@
+double scale() { return lime::system::native().scale; }

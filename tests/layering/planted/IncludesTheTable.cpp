@@ -1,0 +1,1 @@
+#include "lime/system/NativeApi.hpp"
