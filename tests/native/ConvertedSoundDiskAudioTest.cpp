@@ -99,13 +99,14 @@ protected:
         const auto bytes = std::filesystem::file_size(recording(), ec);
         return ec ? 0 : static_cast<size_t>(bytes) / kFrameBytes;
     }
-    static std::vector<Frame> readFrom(size_t frame) {
+    // Up to `count` frames of the recording from `frame` on.
+    static std::vector<Frame> readFrom(size_t frame, size_t count) {
         std::ifstream in(recording(), std::ios::binary);
         in.seekg(static_cast<std::streamoff>(frame * kFrameBytes));
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<Frame> frames;
-        auto at = [&](size_t i) { return static_cast<int>(static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8))); };
-        for (size_t i = 0; i + kFrameBytes <= bytes.size(); i += kFrameBytes) frames.push_back({at(i), at(i + 2)});
+        std::vector<int16_t> samples(2 * count);
+        in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(count * kFrameBytes));
+        std::vector<Frame> frames(static_cast<size_t>(in.gcount()) / kFrameBytes);
+        for (size_t i = 0; i < frames.size(); ++i) frames[i] = {samples[2 * i], samples[2 * i + 1]};
         return frames;
     }
 
@@ -140,7 +141,8 @@ protected:
         };
         api.lime_app_exec(&callbacks, &wait, 1000);
         if (!wait.done) return {};
-        std::vector<Frame> heard = readFrom(mark);
+        // The voice starts at the device's next buffer or soon after.
+        std::vector<Frame> heard = readFrom(mark, 64 * kDeviceFrames + length + kAfter);
         size_t first = 0;
         while (first < heard.size() && heard[first] == Frame{0, 0}) ++first;
         if (first + length + kAfter > heard.size()) return {};
