@@ -1,8 +1,9 @@
 // Audio decoding and output, and the audio entry points.
 #include "native/Audio.hpp"
 
-#include "native/Guard.hpp"
+#include "native/Entries.hpp"
 #include "native/Immortal.hpp"
+#include "native/SdlRuntime.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +27,18 @@ SDL_AudioDeviceID openDevice(SDL_AudioCallback callback, void* user) {
     return device;
 }
 
+// Keeps the mixing callback out; a no-op while no device is open, when nothing mixes.
+class DeviceLock final {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+    ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
+
+private:
+    SDL_AudioDeviceID device_;
+};
+
 } // namespace
 
 AudioOutput& AudioOutput::instance() {
@@ -39,23 +52,27 @@ bool AudioOutput::ready() {
     return state_ != State::Failed;
 }
 
+// Leaves the output closed, to be tried again, when it fails before the opener is on its way.
 void AudioOutput::startOpening() {
     finished_.reserve(kChannels);
-    state_ = State::Opening;
+    // SDL does not lock its hints and subsystem counts: the main thread's share of SDL's set-up
+    // is done before the device is opened, and nothing changes them while the opener runs.
+    if (!SdlRuntime::instance().eventsReady()) return finishOpening(0);
 #ifdef _WIN32
     // SDL's WASAPI driver keeps COM objects of the thread that starts audio: here that thread
     // must be one that lives on.
     opened_ = openDevice(&AudioOutput::fill, this);
     openerDone_.store(true, std::memory_order_release);
+    state_ = State::Opening;
     takeOpenedDevice();
 #else
-    // Up before the opener starts, so that audio and a later video start on the main thread never
-    // both set the event queue up.
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return finishOpening(0);
     opener_ = std::thread([this] {
         opened_ = openDevice(&AudioOutput::fill, this);
+        // SDL frees what it keeps per thread (its error text) only for threads it started.
+        SDL_TLSCleanup();
         openerDone_.store(true, std::memory_order_release);
     });
+    state_ = State::Opening;
     // A process that ends normally must not unload what the opener is still running in.
     std::atexit([] {
         AudioOutput& output = instance();
@@ -68,7 +85,7 @@ void AudioOutput::takeOpenedDevice() {
     if (!openerDone_.load(std::memory_order_acquire)) return;
     if (opener_.joinable()) opener_.join();
     SDL_AudioDeviceID device = opened_;
-    // Here rather than on the opener: hints are set on the main thread only.
+    // Here rather than on the opener, which has ended: hints are set on the main thread only.
     if (device == 0) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         device = openDevice(&AudioOutput::fill, this);
@@ -115,30 +132,26 @@ void AudioOutput::mixBlock(int16_t* out, int frames) {
     for (size_t i = 0; i < samples; ++i) out[i] = static_cast<int16_t>(std::clamp<int32_t>(mix_[i], INT16_MIN, INT16_MAX));
 }
 
-void AudioOutput::queueFinished(int channel) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    finished_.push_back(channel);
-}
+// With the device locked, or on the audio thread, which holds it locked.
+void AudioOutput::queueFinished(int channel) { finished_.push_back(channel); }
 
 std::vector<int> AudioOutput::takeFinished() {
     if (state_ == State::Opening) takeOpenedDevice();
     std::vector<int> taken;
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const DeviceLock lock(device_);
         if (finished_.empty()) return taken;
-        taken = finished_;
-        finished_.clear();
+        taken.swap(finished_);
+        finished_.reserve(kChannels); // here, since the audio thread must not allocate
+        for (int channel : taken) voices_[static_cast<size_t>(channel)].release();
     }
-    SDL_LockAudioDevice(device_);
-    for (int channel : taken) voices_[static_cast<size_t>(channel)].release();
-    SDL_UnlockAudioDevice(device_);
     for (int channel : taken) busy_[static_cast<size_t>(channel)] = false;
     return taken;
 }
 
 std::unique_ptr<lime_audio> AudioOutput::decode(const unsigned char* data, size_t size) {
-    std::optional<SoundData> sound = SoundData::decode(data, size);
     ready(); // decoding does not need the device, but a sound is loaded to be played
+    std::optional<SoundData> sound = SoundData::decode(data, size);
     if (!sound) return nullptr;
     return std::make_unique<lime_audio>(std::move(*sound));
 }
@@ -151,24 +164,21 @@ int AudioOutput::freeChannel() const {
 int AudioOutput::play(const lime_audio& audio, int passes, double gain, double pan) {
     const int channel = ready() ? freeChannel() : -1;
     if (channel < 0) return -1;
-    SDL_LockAudioDevice(device_);
-    const bool started = voices_[static_cast<size_t>(channel)].start(audio.sound, passes, gain, pan);
-    SDL_UnlockAudioDevice(device_);
-    if (!started) return -1;
+    const DeviceLock lock(device_);
+    if (!voices_[static_cast<size_t>(channel)].start(audio.sound, passes, gain, pan)) return -1;
     busy_[static_cast<size_t>(channel)] = true;
     return channel;
 }
 
 void AudioOutput::stopVoicesOf(const SoundData& sound) {
     if (state_ == State::Closed) return;
-    SDL_LockAudioDevice(device_);
+    const DeviceLock lock(device_);
     for (int channel = 0; channel < kChannels; ++channel) {
         Voice& voice = voices_[static_cast<size_t>(channel)];
         if (voice.sound() != &sound) continue;
         voice.stop();
         queueFinished(channel);
     }
-    SDL_UnlockAudioDevice(device_);
 }
 
 // The whole device is paused rather than each voice, so that a voice started while paused
@@ -187,24 +197,20 @@ void AudioOutput::resumeAll() {
 
 lime_audio::~lime_audio() { native::AudioOutput::instance().stopVoicesOf(sound); }
 
-using native::AudioOutput;
+namespace native::entry {
 
-extern "C" {
+lime_audio* lime_audio_decode(const unsigned char* data, size_t size) { return AudioOutput::instance().decode(data, size).release(); }
 
-LIME_EXPORT lime_audio* lime_audio_decode(const unsigned char* data, size_t size) {
-    return native::guarded<lime_audio*>(nullptr, [&] { return AudioOutput::instance().decode(data, size).release(); });
+void lime_audio_free(lime_audio* audio) { std::unique_ptr<lime_audio> owned(audio); }
+
+double lime_audio_duration_ms(lime_audio* audio) { return audio ? audio->sound.durationMs() : 0.0; }
+
+int lime_audio_play(lime_audio* audio, int passes, double gain, double pan) {
+    return audio ? AudioOutput::instance().play(*audio, passes, gain, pan) : -1;
 }
 
-LIME_EXPORT void lime_audio_free(lime_audio* audio) { std::unique_ptr<lime_audio> owned(audio); }
+void lime_audio_pause_all(void) { AudioOutput::instance().pauseAll(); }
 
-LIME_EXPORT double lime_audio_duration_ms(lime_audio* audio) { return audio ? audio->sound.durationMs() : 0.0; }
+void lime_audio_resume_all(void) { AudioOutput::instance().resumeAll(); }
 
-LIME_EXPORT int lime_audio_play(lime_audio* audio, int passes, double gain, double pan) {
-    return native::guarded(-1, [&] { return audio ? AudioOutput::instance().play(*audio, passes, gain, pan) : -1; });
-}
-
-LIME_EXPORT void lime_audio_pause_all(void) { AudioOutput::instance().pauseAll(); }
-
-LIME_EXPORT void lime_audio_resume_all(void) { AudioOutput::instance().resumeAll(); }
-
-} // extern "C"
+} // namespace native::entry

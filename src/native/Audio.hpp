@@ -6,9 +6,12 @@
 // mixed once the device is open. A channel is not reused until its completion has been taken
 // (takeFinished), so a report never names a newer voice. pauseAll holds the whole output device:
 // nothing is mixed, voices keep their places, the output is silent.
-// Main thread only, except the opening thread, which only opens the device (paused, so that
-// nothing is mixed before the main thread takes it), and the mixing callback on SDL's audio
-// thread, which runs with the device locked and only queues completions.
+// Main thread only, except the opening thread and the mixing callback. The opener starts once
+// the main thread has set SDL up (SdlRuntime: hints, video, events), starts and stops SDL's audio
+// alone while it runs, and only opens the device (paused, so that nothing is mixed before the
+// main thread takes it). The callback runs on SDL's audio thread with the device locked; the
+// device's lock is the one lock of the voices and the completions, so the main thread holds it
+// for every change to them once the device is open.
 #pragma once
 
 #include "native/SoundData.hpp"
@@ -20,7 +23,6 @@
 #include <array>
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -65,8 +67,8 @@ private:
     static void SDLCALL fill(void* self, Uint8* stream, int length);
     void mixBlock(int16_t* out, int frames);
 
-    std::mutex mutex_;
-    std::vector<int> finished_; // guarded by mutex_: filled on the audio thread, room for every channel
+    // Under the device's lock: filled on the audio thread, with room for every channel.
+    std::vector<int> finished_;
     std::array<bool, kChannels> busy_{}; // playing, or finished but not yet taken
     State state_ = State::Closed;
     bool paused_ = false;

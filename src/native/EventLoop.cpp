@@ -2,7 +2,7 @@
 #include "native/EventLoop.hpp"
 
 #include "native/Audio.hpp"
-#include "native/Guard.hpp"
+#include "native/Entries.hpp"
 #include "native/Immortal.hpp"
 #include "native/SdlRuntime.hpp"
 #include "native/Window.hpp"
@@ -179,16 +179,16 @@ void EventLoop::reportSize(lime_window* window, int width, int height) {
 
 } // namespace native
 
-extern "C" {
+namespace native::entry {
 
-LIME_EXPORT int lime_app_exec(const lime_app_callbacks* callbacks, void* user, int frame_rate) {
-    return native::guarded(-1, [&] { return callbacks ? native::EventLoop::instance().exec(*callbacks, user, frame_rate) : -1; });
+int lime_app_exec(const lime_app_callbacks* callbacks, void* user, int frame_rate) {
+    return callbacks ? EventLoop::instance().exec(*callbacks, user, frame_rate) : -1;
 }
 
-LIME_EXPORT void lime_app_quit(int exit_code) { native::EventLoop::instance().quit(exit_code); }
+void lime_app_quit(int exit_code) { EventLoop::instance().quit(exit_code); }
 
-LIME_EXPORT void lime_app_set_frame_rate(int frame_rate) { native::EventLoop::instance().setFrameRate(frame_rate); }
+void lime_app_set_frame_rate(int frame_rate) { EventLoop::instance().setFrameRate(frame_rate); }
 
-LIME_EXPORT double lime_time_ms(void) { return native::nowMs(); }
+double lime_time_ms(void) { return nowMs(); }
 
-} // extern "C"
+} // namespace native::entry

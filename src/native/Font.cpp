@@ -1,7 +1,7 @@
 // Fonts through FreeType, and the fallback font file through fontconfig.
 #include "native/Font.hpp"
 
-#include "native/Guard.hpp"
+#include "native/Entries.hpp"
 #include "native/Immortal.hpp"
 
 #include <fontconfig/fontconfig.h>
@@ -212,30 +212,21 @@ bool lime_font::renderGlyph(uint32_t codepoint, int pixelSize, lime_glyph* out) 
     return true;
 }
 
-extern "C" {
+namespace native::entry {
 
-LIME_EXPORT lime_font* lime_font_open_file(const char* path) {
-    return native::guarded<lime_font*>(nullptr, [&] { return lime_font::openFile(path).release(); });
-}
+lime_font* lime_font_open_file(const char* path) { return lime_font::openFile(path).release(); }
 
-LIME_EXPORT lime_font* lime_font_open_memory(const unsigned char* data, size_t size) {
-    return native::guarded<lime_font*>(nullptr, [&] { return lime_font::openMemory(data, size).release(); });
-}
+lime_font* lime_font_open_memory(const unsigned char* data, size_t size) { return lime_font::openMemory(data, size).release(); }
 
-LIME_EXPORT void lime_font_close(lime_font* font) {
-    std::unique_ptr<lime_font> owned(font);
-}
+void lime_font_close(lime_font* font) { std::unique_ptr<lime_font> owned(font); }
 
-LIME_EXPORT void lime_font_get_metrics(lime_font* font, lime_font_metrics* out) {
+void lime_font_get_metrics(lime_font* font, lime_font_metrics* out) {
     if (out) *out = font ? font->metrics() : lime_font_metrics{};
 }
 
-LIME_EXPORT const char* lime_font_get_family(lime_font* font) {
-    return font ? font->family() : "";
-}
+const char* lime_font_get_family(lime_font* font) { return font ? font->family() : ""; }
 
-LIME_EXPORT void lime_font_get_line_metrics(lime_font* font, int pixel_size, int* ascent, int* descent,
-                                            int* line_height) {
+void lime_font_get_line_metrics(lime_font* font, int pixel_size, int* ascent, int* descent, int* line_height) {
     if (font) {
         font->lineMetrics(pixel_size, ascent, descent, line_height);
         return;
@@ -244,18 +235,16 @@ LIME_EXPORT void lime_font_get_line_metrics(lime_font* font, int pixel_size, int
         if (p) *p = 0;
 }
 
-LIME_EXPORT int lime_font_render_glyph(lime_font* font, uint32_t codepoint, int pixel_size, lime_glyph* out) {
-    return native::guarded(0, [&] { return font && out && font->renderGlyph(codepoint, pixel_size, out) ? 1 : 0; });
+int lime_font_render_glyph(lime_font* font, uint32_t codepoint, int pixel_size, lime_glyph* out) {
+    return font && out && font->renderGlyph(codepoint, pixel_size, out) ? 1 : 0;
 }
 
-LIME_EXPORT int lime_font_find_fallback(const char* family, char* out_path, int capacity) {
-    return native::guarded(0, [&] {
-        const std::string file = native::findFontFile(family);
-        // A path that does not fit is no answer: a cut path would name another file.
-        if (file.empty() || !out_path || capacity <= 0 || file.size() + 1 > static_cast<size_t>(capacity)) return 0;
-        std::memcpy(out_path, file.c_str(), file.size() + 1);
-        return static_cast<int>(file.size());
-    });
+int lime_font_find_fallback(const char* family, char* out_path, int capacity) {
+    const std::string file = findFontFile(family);
+    // A path that does not fit is no answer: a cut path would name another file.
+    if (file.empty() || !out_path || capacity <= 0 || file.size() + 1 > static_cast<size_t>(capacity)) return 0;
+    std::memcpy(out_path, file.c_str(), file.size() + 1);
+    return static_cast<int>(file.size());
 }
 
-} // extern "C"
+} // namespace native::entry

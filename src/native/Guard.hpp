@@ -1,26 +1,24 @@
-// Keeps C++ exceptions inside the module: every extern "C" entry point runs its body through
-// guarded(), which turns any exception into the entry point's failure value.
+// Keeps C++ exceptions inside the module: every exported function (Exports.cpp) runs its entry
+// through guarded(), which turns any exception, an allocation failure included, into the entry
+// point's failure value and an error text on stderr.
 #pragma once
 
+#include <cstdio>
+#include <exception>
 #include <utility>
 
 namespace native {
 
-template <class Result, class Body>
-Result guarded(Result failure, Body&& body) noexcept {
+template <class Result, class Body, class Failure>
+Result guarded(const char* entry, Body&& body, Failure&& failure) noexcept {
     try {
         return std::forward<Body>(body)();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", entry, error.what());
     } catch (...) {
-        return failure;
+        std::fprintf(stderr, "%s: unknown exception\n", entry);
     }
-}
-
-template <class Body>
-void guarded(Body&& body) noexcept {
-    try {
-        std::forward<Body>(body)();
-    } catch (...) {
-    }
+    return std::forward<Failure>(failure)();
 }
 
 } // namespace native

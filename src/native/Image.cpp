@@ -4,7 +4,7 @@
 // row going to one small buffer.
 #include "native/api.h"
 
-#include "native/Guard.hpp"
+#include "native/Entries.hpp"
 #include "native/Image.hpp"
 #include "native/JpegScan.hpp"
 
@@ -265,24 +265,20 @@ bool decodeInBands(const unsigned char* data, size_t size, uint32_t width, uint3
 
 } // namespace native
 
-extern "C" {
+namespace native::entry {
 
-LIME_EXPORT int lime_image_check(const unsigned char* data, size_t size, int* width, int* height) {
-    return native::guarded(0, [&] {
-        native::Rows rows;
-        if (!width || !height || !native::decode(data, size, rows)) return 0;
-        *width = static_cast<int>(rows.width());
-        *height = static_cast<int>(rows.height());
-        return 1;
-    });
+int lime_image_check(const unsigned char* data, size_t size, int* width, int* height) {
+    Rows rows;
+    if (!width || !height || !decode(data, size, rows)) return 0;
+    *width = static_cast<int>(rows.width());
+    *height = static_cast<int>(rows.height());
+    return 1;
 }
 
-LIME_EXPORT int lime_image_decode_into(const unsigned char* data, size_t size, int width, int height, uint32_t* out) {
-    return native::guarded(0, [&] {
-        if (!out || width <= 0 || height <= 0) return 0;
-        native::Rows rows(out, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-        return native::decode(data, size, rows) ? 1 : 0;
-    });
+int lime_image_decode_into(const unsigned char* data, size_t size, int width, int height, uint32_t* out) {
+    if (!out || width <= 0 || height <= 0) return 0;
+    Rows rows(out, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    return decode(data, size, rows) ? 1 : 0;
 }
 
-} // extern "C"
+} // namespace native::entry

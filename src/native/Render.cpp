@@ -1,5 +1,5 @@
 // Textures and drawing: the texture and render entry points, on the window's canvas.
-#include "native/Guard.hpp"
+#include "native/Entries.hpp"
 #include "native/Image.hpp"
 #include "native/Texture.hpp"
 #include "native/Window.hpp"
@@ -114,53 +114,46 @@ std::unique_ptr<lime_texture> makeTexture(lime_window* window, int width, int he
 
 } // namespace
 
-extern "C" {
+namespace native::entry {
 
-LIME_EXPORT lime_texture* lime_texture_create(lime_window* window, int width, int height, const uint32_t* pixels) {
-    return guarded<lime_texture*>(nullptr, [&] {
-        return makeTexture(window, width, height, [&](lime_texture& t) { return upload(t, pixels); }).release();
-    });
+lime_texture* lime_texture_create(lime_window* window, int width, int height, const uint32_t* pixels) {
+    return makeTexture(window, width, height, [&](lime_texture& t) { return upload(t, pixels); }).release();
 }
 
-LIME_EXPORT lime_texture* lime_texture_create_from_image(lime_window* window, const unsigned char* data, size_t size,
-                                                         int width, int height) {
-    return guarded<lime_texture*>(nullptr, [&] {
-        return makeTexture(window, width, height, [&](lime_texture& t) { return uploadDecoded(t, data, size); }).release();
-    });
+lime_texture* lime_texture_create_from_image(lime_window* window, const unsigned char* data, size_t size, int width,
+                                             int height) {
+    return makeTexture(window, width, height, [&](lime_texture& t) { return uploadDecoded(t, data, size); }).release();
 }
 
-LIME_EXPORT void lime_texture_update(lime_texture* texture, const uint32_t* pixels) {
+void lime_texture_update(lime_texture* texture, const uint32_t* pixels) {
     if (texture && texture->texture && pixels) upload(*texture, pixels);
 }
 
-LIME_EXPORT void lime_texture_destroy(lime_texture* texture) {
+void lime_texture_destroy(lime_texture* texture) {
     std::unique_ptr<lime_texture> owned(texture);
     if (owned && owned->owner) owned->owner->forget(owned.get());
 }
 
-LIME_EXPORT void lime_render_begin(lime_window* window, uint32_t argb) {
-    guarded([&] {
-        if (window) window->canvas().begin(argb);
-    });
+void lime_render_begin(lime_window* window, uint32_t argb) {
+    if (window) window->canvas().begin(argb);
 }
 
-LIME_EXPORT void lime_render_clip(lime_window* window, int x, int y, int width, int height) {
+void lime_render_clip(lime_window* window, int x, int y, int width, int height) {
     if (window) window->canvas().clip(x, y, width, height);
 }
 
-LIME_EXPORT void lime_render_draw(lime_window* window, lime_texture* texture, const double* matrix, double alpha,
-                                  int smoothing) {
+void lime_render_draw(lime_window* window, lime_texture* texture, const double* matrix, double alpha, int smoothing) {
     if (window && texture && texture->owner == window)
         window->canvas().draw(texture->texture, texture->content, texture->width, texture->height, matrix, alpha,
                               smoothing != 0, texture->opaque, texture->visible, texture->texel);
 }
 
-LIME_EXPORT void lime_render_present(lime_window* window) {
+void lime_render_present(lime_window* window) {
     if (window) window->canvas().present();
 }
 
-LIME_EXPORT int lime_render_read_pixels(lime_window* window, int x, int y, int width, int height, uint32_t* out) {
+int lime_render_read_pixels(lime_window* window, int x, int y, int width, int height, uint32_t* out) {
     return window && window->canvas().read(x, y, width, height, out) ? 1 : 0;
 }
 
-} // extern "C"
+} // namespace native::entry

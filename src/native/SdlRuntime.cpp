@@ -10,9 +10,14 @@ SdlRuntime& SdlRuntime::instance() {
     return runtime.get();
 }
 
-bool SdlRuntime::videoReady() {
+bool SdlRuntime::videoReady(bool highDpi) {
     if (!tried_) {
         tried_ = true;
+        // Windows scales a high-DPI back buffer only when asked before video starts. Named by
+        // its text: older SDL headers lack the macro. Other platforms ignore it.
+        if (highDpi) SDL_SetHint("SDL_WINDOWS_DPI_SCALING", "1");
+        // A cut-off WAV is refused rather than played short.
+        SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
         // Closing the last window is a close request like any other: the program decides.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // Software windows show their pixels through the driver's own framebuffer, not through

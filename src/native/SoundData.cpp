@@ -160,10 +160,6 @@ void SoundData::keep(std::vector<int16_t> samples) {
 }
 
 std::optional<SoundData> SoundData::decode(const unsigned char* data, size_t size) {
-    // A cut-off WAV is refused rather than played short. Set at the first decode, before the
-    // device's opening thread can be reading hints.
-    static const bool strictWav = SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
-    (void)strictWav;
     if (!data || size > static_cast<size_t>(INT_MAX)) return std::nullopt;
     if (isWav(data, size)) return decodeWav(data, size);
     if (isOgg(data, size)) return decodeOgg(data, size);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 namespace native {
 namespace {
@@ -17,11 +18,19 @@ int32_t scaled(int16_t sample, int32_t gain) {
     return static_cast<int32_t>((static_cast<int64_t>(sample) * gain) >> 16);
 }
 
+// The frames of one put: SDL's converter rounds each put's output down to whole frames and
+// restarts its phase there, so a block that converts to a whole number of frames keeps the
+// timing exact (960 frames at 48 or 32 kHz, 1024 at 22.05 or 11.025 kHz).
+size_t putBlockFrames(int rate) {
+    const int unit = rate / std::gcd(rate, kOutputRate);
+    return static_cast<size_t>(unit <= kBlockFrames ? kBlockFrames / unit * unit : kBlockFrames);
+}
+
 } // namespace
 
 bool Voice::start(const SoundData& sound, int passes, double gain, double pan) {
     stream_.reset();
-    flushed_ = false;
+    fedFrames_ = heardFrames_ = 0;
     // Mono and stereo at the output rate are mixed straight from the sound; anything else goes
     // through SDL's converter, which keeps mono mono (it is spread over both sides here).
     if (sound.rate != kOutputRate || sound.channels > kOutputChannels) {
@@ -29,6 +38,7 @@ bool Voice::start(const SoundData& sound, int passes, double gain, double pan) {
         stream_.reset(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(sound.channels), sound.rate, AUDIO_S16SYS,
                                          static_cast<Uint8>(streamChannels_), kOutputRate));
         if (!stream_) return false;
+        putFrames_ = putBlockFrames(sound.rate);
     }
     sound_ = &sound;
     position_ = 0;
@@ -79,23 +89,37 @@ bool Voice::mixConverted(int32_t* mix, int frames, VoiceScratch& scratch) {
     const int frameBytes = streamChannels_ * static_cast<int>(sizeof(int16_t));
     int done = 0;
     while (done < frames) {
-        const int bytes = SDL_AudioStreamGet(stream_.get(), scratch.converted.data(), (frames - done) * frameBytes);
-        if (bytes < 0) return false;
-        if (bytes > 0) {
-            add(scratch.converted.data(), bytes / frameBytes, streamChannels_, mix + done * kOutputChannels);
-            done += bytes / frameBytes;
-        } else if (flushed_) {
-            return false;
-        } else if (passesLeft_ == 0) {
-            if (SDL_AudioStreamFlush(stream_.get()) != 0) return false;
-            flushed_ = true;
-        } else {
-            const size_t got = read(scratch.source.data(), kBlockFrames);
-            const int put = static_cast<int>(got) * sound_->channels * static_cast<int>(sizeof(int16_t));
-            if (put > 0 && SDL_AudioStreamPut(stream_.get(), scratch.source.data(), put) != 0) return false;
+        int wanted = frames - done;
+        if (passesLeft_ == 0) {
+            const uint64_t left = convertedLength() - heardFrames_;
+            if (left == 0) return false;
+            wanted = static_cast<int>(std::min<uint64_t>(static_cast<uint64_t>(wanted), left));
         }
+        const int bytes = SDL_AudioStreamGet(stream_.get(), scratch.converted.data(), wanted * frameBytes);
+        if (bytes < 0) return false;
+        if (bytes == 0 && !feed(scratch)) return false;
+        add(scratch.converted.data(), bytes / frameBytes, streamChannels_, mix + done * kOutputChannels);
+        done += bytes / frameBytes;
+        heardFrames_ += static_cast<uint64_t>(bytes / frameBytes);
     }
-    return true;
+    return passesLeft_ > 0 || heardFrames_ < convertedLength();
+}
+
+// One block into the converter: the sound while passes are left, silence after them.
+bool Voice::feed(VoiceScratch& scratch) {
+    const size_t channels = static_cast<size_t>(sound_->channels);
+    const size_t got = passesLeft_ > 0 ? read(scratch.source.data(), putFrames_) : 0;
+    fedFrames_ += got;
+    std::fill(scratch.source.begin() + static_cast<std::ptrdiff_t>(got * channels),
+              scratch.source.begin() + static_cast<std::ptrdiff_t>(putFrames_ * channels), int16_t{0});
+    const int bytes = static_cast<int>(putFrames_ * channels * sizeof(int16_t));
+    return SDL_AudioStreamPut(stream_.get(), scratch.source.data(), bytes) == 0;
+}
+
+// The output frames that the frames fed so far last at the output rate, rounded up.
+uint64_t Voice::convertedLength() const {
+    const uint64_t rate = static_cast<uint64_t>(sound_->rate), output = kOutputRate;
+    return fedFrames_ / rate * output + (fedFrames_ % rate * output + rate - 1) / rate;
 }
 
 void Voice::add(const int16_t* samples, int frames, int channels, int32_t* mix) const {

@@ -50,6 +50,8 @@ private:
     size_t read(int16_t* out, size_t frames);
     bool mixDirect(int32_t* mix, int frames, VoiceScratch& scratch);
     bool mixConverted(int32_t* mix, int frames, VoiceScratch& scratch);
+    bool feed(VoiceScratch& scratch);
+    uint64_t convertedLength() const;
     void add(const int16_t* samples, int frames, int channels, int32_t* mix) const;
 
     const SoundData* sound_ = nullptr; // null while idle
@@ -58,7 +60,12 @@ private:
     int32_t left_ = 0, right_ = 0;     // gains in 1/65536
     std::unique_ptr<SDL_AudioStream, StreamFree> stream_; // only when the sound's rate or layout differs
     int streamChannels_ = 0;
-    bool flushed_ = false; // every pass has gone into the stream
+    // The converter keeps the end of its input back for its filter, and SDL's flush does not
+    // always release it: every put is one block of this many frames, silence after the last
+    // pass, and the voice ends after exactly the output frames its passes last.
+    size_t putFrames_ = 0;
+    uint64_t fedFrames_ = 0;  // frames of the sound put into the stream
+    uint64_t heardFrames_ = 0; // output frames taken from it
 };
 
 } // namespace native

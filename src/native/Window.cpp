@@ -2,7 +2,7 @@
 // window entry points.
 #include "native/Window.hpp"
 
-#include "native/Guard.hpp"
+#include "native/Entries.hpp"
 #include "native/Immortal.hpp"
 #include "native/SdlRuntime.hpp"
 
@@ -92,11 +92,8 @@ lime_window::lime_window(WindowPtr window, RendererPtr renderer, uint32_t clear)
 }
 
 std::unique_ptr<lime_window> lime_window::create(const lime_window_config& c) {
-    // On Windows a high-DPI back buffer needs SDL's DPI scaling, which counts only when set
-    // before video starts, so for the first window (the only one the program makes). Named by
-    // its text: older SDL headers lack the macro. Other platforms ignore it.
-    if (c.allow_high_dpi) SDL_SetHint("SDL_WINDOWS_DPI_SCALING", "1");
-    if (!SdlRuntime::instance().videoReady()) return nullptr;
+    // The first window's choice counts (the only one the program makes).
+    if (!SdlRuntime::instance().videoReady(c.allow_high_dpi != 0)) return nullptr;
     std::unique_ptr<lime_window> made;
     for (bool hardware : {true, false}) {
         if (made || (hardware && !c.hardware)) continue;
@@ -167,21 +164,19 @@ bool lime_window::noteReportedSize(int width, int height) {
     return true;
 }
 
-extern "C" {
+namespace native::entry {
 
-LIME_EXPORT lime_window* lime_window_create(const lime_window_config* config) {
-    return guarded<lime_window*>(nullptr, [&] { return config ? lime_window::create(*config).release() : nullptr; });
+lime_window* lime_window_create(const lime_window_config* config) {
+    return config ? lime_window::create(*config).release() : nullptr;
 }
 
-LIME_EXPORT void lime_window_close(lime_window* window) {
-    guarded([&] { std::unique_ptr<lime_window> closing(window); });
-}
+void lime_window_close(lime_window* window) { std::unique_ptr<lime_window> closing(window); }
 
-LIME_EXPORT void lime_window_set_title(lime_window* window, const char* title) {
+void lime_window_set_title(lime_window* window, const char* title) {
     if (window) window->setTitle(title);
 }
 
-LIME_EXPORT void lime_window_get_size(lime_window* window, int* width, int* height) {
+void lime_window_get_size(lime_window* window, int* width, int* height) {
     if (window) {
         window->size(width, height);
         return;
@@ -190,21 +185,19 @@ LIME_EXPORT void lime_window_get_size(lime_window* window, int* width, int* heig
     if (height) *height = 0;
 }
 
-LIME_EXPORT double lime_window_get_scale(lime_window* window) { return window ? window->scale() : 1.0; }
+double lime_window_get_scale(lime_window* window) { return window ? window->scale() : 1.0; }
 
-LIME_EXPORT int lime_window_get_fullscreen(lime_window* window) { return window && window->fullscreen() ? 1 : 0; }
+int lime_window_get_fullscreen(lime_window* window) { return window && window->fullscreen() ? 1 : 0; }
 
-LIME_EXPORT void lime_window_set_fullscreen(lime_window* window, int fullscreen) {
+void lime_window_set_fullscreen(lime_window* window, int fullscreen) {
     if (window) window->setFullscreen(fullscreen != 0);
 }
 
-LIME_EXPORT void lime_window_set_cursor(lime_window* window, int cursor) {
+void lime_window_set_cursor(lime_window* window, int cursor) {
     if (!window) return;
     if (SDL_Cursor* shape = SdlRuntime::instance().cursor(cursor)) SDL_SetCursor(shape);
 }
 
-LIME_EXPORT const char* lime_window_get_context_type(lime_window* window) {
-    return window ? window->contextType() : "software";
-}
+const char* lime_window_get_context_type(lime_window* window) { return window ? window->contextType() : "software"; }
 
-} // extern "C"
+} // namespace native::entry

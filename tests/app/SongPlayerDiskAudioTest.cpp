@@ -396,14 +396,14 @@ TEST_F(SongPlayerDiskAudioTest, SoundsInOtherFormatsPlayAsTheirSamplesAtTheOutpu
     EXPECT_EQ(heard.levels(), (std::set<int>{0, kByteMono.level}));
     EXPECT_TRUE(heard.centred());
 
-    // Half the output rate: twice the frames; the level holds away from the ends, where the
-    // converter's filter rings.
+    // Half the output rate: exactly twice the frames; the level holds away from the ends, where
+    // the converter's filter rings.
     heard = hear([&] { play(kHalfRateMono, 1); });
     runs = heard.runs();
     ASSERT_FALSE(runs.empty());
     const size_t first = runs.front().first, length = runs.back().second - first;
     const size_t expected = 2 * static_cast<size_t>(kHalfRateMono.frames);
-    EXPECT_NEAR(static_cast<double>(length), static_cast<double>(expected), 64.0);
+    EXPECT_EQ(length, expected);
     for (size_t i = first + expected / 10; i < first + expected * 9 / 10; ++i)
         ASSERT_NEAR(heard.left[i], kHalfRateMono.level, kHalfRateMono.level / 100) << "frame " << i - first;
     EXPECT_TRUE(heard.centred());

@@ -335,7 +335,7 @@ struct FakeNative::Impl {
 
 FakeNative::FakeNative() {
     if (current) throw std::logic_error("only one FakeNative may be alive");
-#define QUILLFEN_FAKE_ENTRY(ret, name, params) table_.name = &Impl::name;
+#define QUILLFEN_FAKE_ENTRY(ret, name, params, ...) table_.name = &Impl::name;
     LIME_NATIVE_API(QUILLFEN_FAKE_ENTRY)
 #undef QUILLFEN_FAKE_ENTRY
     current = this;

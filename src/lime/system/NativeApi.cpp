@@ -6,7 +6,7 @@ namespace lime::system {
 
 namespace {
 const NativeApi* installed = nullptr;
-#define LIME_NATIVE_NAME(ret, name, params) #name,
+#define LIME_NATIVE_NAME(ret, name, params, ...) #name,
 const char* const entryNames[] = {LIME_NATIVE_API(LIME_NATIVE_NAME)};
 #undef LIME_NATIVE_NAME
 } // namespace

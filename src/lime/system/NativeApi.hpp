@@ -10,7 +10,7 @@
 namespace lime::system {
 
 struct NativeApi {
-#define LIME_NATIVE_FIELD(ret, name, params) ret(*name) params = nullptr;
+#define LIME_NATIVE_FIELD(ret, name, params, ...) ret(*name) params = nullptr;
     LIME_NATIVE_API(LIME_NATIVE_FIELD)
 #undef LIME_NATIVE_FIELD
 };

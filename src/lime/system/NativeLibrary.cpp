@@ -115,7 +115,7 @@ void* openFirst(const std::string& name) {
 
 // Fills the table from the library; returns the name of the first missing entry point or "".
 std::string resolveAll(void* library, NativeApi& table) {
-#define LIME_NATIVE_RESOLVE(ret, fn, params)                                                             \
+#define LIME_NATIVE_RESOLVE(ret, fn, params, ...)                                                             \
     table.fn = reinterpret_cast<ret(*) params>(findSymbol(library, #fn));                                \
     if (!table.fn) return #fn;
     LIME_NATIVE_API(LIME_NATIVE_RESOLVE)
