@@ -13,6 +13,7 @@ packages=(
   openbox
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   g++-mingw-w64-x86-64-posix wine64 wine googletest
+  sox vorbis-tools
 )
 
 missing=()
