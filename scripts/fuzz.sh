@@ -56,8 +56,10 @@ report_one() {
     }' "$log"
 }
 
+# QUILLFEN_FUZZ_TARGETS="JsonFuzz ManifestFuzz" fuzzes only those.
 names=()
 for src in "$source"/*.cpp; do names+=("$(basename "$src" .cpp)"); done
+if [[ -n ${QUILLFEN_FUZZ_TARGETS:-} ]]; then read -ra names <<< "$QUILLFEN_FUZZ_TARGETS"; fi
 echo "Fuzzing ${#names[@]} targets for $seconds s each, $jobs at once; corpora and findings in $home"
 running=0
 for name in "${names[@]}"; do

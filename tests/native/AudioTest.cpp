@@ -96,6 +96,13 @@ TEST_F(AudioTest, DamagedOrForeignDataDoesNotDecode) {
          }()},
         {"png", nativetest::readFile(nativetest::fixture("rgba_4x3.png"))},
         {"ogg cut inside its headers", nativetest::truncated(nativetest::encodeOggVorbis(22050, 1, 2205), 200)},
+        // Refused before SDL allocates the 2 GiB the header claims.
+        {"samples claiming 2 GiB", [&] {
+             Bytes b = wav;
+             const auto data = std::search(b.begin(), b.end(), std::begin("data"), std::end("data") - 1);
+             std::copy_n("\xf0\xff\xff\x7f", 4, data + 4);
+             return b;
+         }()},
     };
     for (const auto& c : cases) {
         AudioPtr decoded{api.lime_audio_decode(c.data.data(), c.data.size())};
