@@ -51,6 +51,11 @@ bool toSigned16(const SDL_AudioSpec& spec, const Uint8* buffer, Uint32 length, s
         }
         return true;
     }
+    // No samples, nothing to convert (SDL refuses an empty buffer).
+    if (length == 0) {
+        out.clear();
+        return true;
+    }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0)
         return false;
