@@ -21,7 +21,9 @@ CC=clang CXX=clang++ QUILLFEN_TARGETS=fuzz_all bash scripts/build.sh build-fuzz 
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
 bin=$PWD/build-fuzz/fuzz
 
-# Runs one target for its seconds; its log of every start is <target>/run.log.
+# Runs one target for its seconds; its log of every start is <target>/run.log. The timeout is a
+# hang's: the largest inputs the readers accept by design (a 64 Mpx picture, a million nulls) take
+# seconds each under the sanitizers, more on a loaded machine.
 fuzz_one() {
   local name=$1 dir=$home/$1
   mkdir -p "$dir/corpus" "$dir/findings"
@@ -32,7 +34,7 @@ fuzz_one() {
   while ((SECONDS < end && starts < 50)); do
     starts=$((starts + 1))
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$source/lsan.supp \
-      "$bin/fuzz_$name" -max_total_time=$((end - SECONDS)) -timeout=10 -rss_limit_mb=2048 \
+      "$bin/fuzz_$name" -max_total_time=$((end - SECONDS)) -timeout=30 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$dir/findings/" "${dict[@]}" \
       "$dir/corpus" "$source/corpus/$name" >> "$dir/run.log" 2>&1 || true
   done
