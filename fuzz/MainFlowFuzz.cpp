@@ -1,8 +1,10 @@
 // Fuzzes the game with arbitrary event files: the bytes become opn.dat, news.dat and end.dat of
 // a content pack on the fake native module, then a Main plays through clicks on the play area and
-// on the choice slots and timer ticks in an order the input picks, and finally a bounded drive
-// through whatever states follow. The only error allowed is the text player's "Invalid UTF8";
-// anything else, a crash or a hang is a finding.
+// on the choice slots and timer ticks in an order the input picks, and finally a drive through
+// whatever states follow, as long as the input asks. The only error allowed is the text player's
+// "Invalid UTF8"; anything else, a crash or a hang is a finding.
+// The pictures, sounds and font are written once: per input only the event files and the
+// manifest (whose preload flags follow which files are empty) change.
 // fuzz-link: quillfen_app quillfen_fake_native
 #include "app/DocumentClass.hpp"
 #include "openfl/display/Stage.hpp"
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -77,6 +80,34 @@ void act(uint8_t action, Play& play) {
     }
 }
 
+// The content folder, written at the first input, and the manifest for each set of empty files.
+struct Content {
+    testsupport::TempAssets dir;
+    std::string manifests[8];
+
+    static int emptyMask(const testsupport::GameFiles& files) {
+        return (files.opening.empty() ? 1 : 0) | (files.pool.empty() ? 2 : 0) | (files.endings.empty() ? 4 : 0);
+    }
+    Content() {
+        for (int mask = 0; mask < 8; ++mask) {
+            testsupport::GameFiles files{mask & 1 ? "" : "x", mask & 2 ? "" : "x", mask & 4 ? "" : "x"};
+            manifests[mask] = testsupport::GamePack::writeContent(dir.root(), files);
+        }
+    }
+    // Points the library "default" at the folder holding these event files, and preloads it.
+    void load(const testsupport::GameFiles& files) const {
+        dir.write("assets/opn.dat", files.opening);
+        dir.write("assets/news.dat", files.pool);
+        dir.write("assets/end.dat", files.endings);
+        testsupport::resetAssetRegistry();
+        openfl::utils::Assets::cache().clear();
+        dir.useManifest(manifests[emptyMask(files)]);
+        lime::utils::Preloader preloader;
+        preloader.addLibraryName("default");
+        preloader.load();
+    }
+};
+
 } // namespace
 
 // The trace lines go nowhere: libFuzzer reports on standard error.
@@ -86,19 +117,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const auto content = std::make_unique<Content>();
     FuzzedDataProvider input(data, size);
     testsupport::GameFiles files;
     files.opening = input.ConsumeRandomLengthString(400);
     files.pool = input.ConsumeRandomLengthString(1500);
     files.endings = input.ConsumeRandomLengthString(400);
     uint32_t seed = input.ConsumeIntegral<uint32_t>();
+    // Two whole runs at most: each state moves on within a bounded number of clicks.
+    const int driveSteps = input.ConsumeIntegralInRange(0, 200);
     runtime::setRandomSource([&seed](int32_t) {
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int32_t>(seed >> 8);
     });
     testsupport::FakeNative fake;
+    testsupport::GamePack::prepare(fake);
+    content->load(files);
     {
-        testsupport::GamePack pack(fake, files);
         auto stage = std::make_shared<openfl::display::Stage>(nullptr, 800, 600, 0, false);
         std::shared_ptr<DocumentClass> game;
         Play::guarded([&] { game = DocumentClass::create(*stage->rootClip()); });
@@ -106,8 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Play play{fake, *stage, *game};
             for (int i = 0; i < 300 && input.remaining_bytes() > 0; ++i)
                 act(input.ConsumeIntegral<uint8_t>(), play);
-            // Two whole runs at most: each state moves on within a bounded number of clicks.
-            for (int i = 0; i < 200; ++i) {
+            for (int i = 0; i < driveSteps; ++i) {
                 if (game->ImageTimer->running())
                     play.tick(80);
                 else if (game->eveID == "eventButton")
@@ -118,6 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    openfl::utils::Assets::cache().clear();
+    testsupport::resetAssetRegistry();
+    openfl::text::Font::resetRegisteredFonts();
     runtime::setRandomSource(nullptr);
     return 0;
 }

@@ -21,6 +21,7 @@ test=(
   fonts-dejavu-extra
   openbox
   g++-mingw-w64-x86-64-posix wine64 wine googletest
+  sox vorbis-tools
 )
 
 set_name=${1:-test}

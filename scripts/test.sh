@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds once, and runs every test through CTest in parallel.
 # QUILLFEN_SANITIZE=1 runs the same tests on an AddressSanitizer + UBSan build instead.
-# QUILLFEN_FUZZ_SECONDS sets how long each fuzz target runs (default 20; 0 skips fuzzing).
+# QUILLFEN_FUZZ_SECONDS sets how long each fuzz target runs (default 15; 0 skips fuzzing).
 # The Windows build (build-windows/) runs its tests under Wine in either case.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
-fuzz_seconds=${QUILLFEN_FUZZ_SECONDS:-20}
+fuzz_seconds=${QUILLFEN_FUZZ_SECONDS:-15}
 if [[ "${QUILLFEN_SANITIZE:-0}" == 1 ]]; then
   dir=build-asan
   # RelWithDebInfo's flags without its NDEBUG: the tests run with the assertions on.

@@ -17,6 +17,19 @@ namespace {
 bool isWav(const unsigned char* d, size_t n) {
     return n >= 12 && std::memcmp(d, "RIFF", 4) == 0 && std::memcmp(d + 8, "WAVE", 4) == 0;
 }
+// Every chunk up to the samples fits in the data. SDL allocates a chunk at the size its header
+// claims before reading it, so a few bytes claiming gigabytes would cost that much memory (and,
+// for the A-law and mu-law formats, the time to convert it) only to be refused as cut off.
+bool chunksFit(const unsigned char* d, size_t n) {
+    for (size_t at = 12; n - at >= 8;) {
+        const size_t length = size_t{d[at + 4]} | size_t{d[at + 5]} << 8 | size_t{d[at + 6]} << 16 | size_t{d[at + 7]} << 24;
+        if (length > n - at - 8) return false;
+        if (std::memcmp(d + at, "data", 4) == 0) return true;
+        at += 8 + length + (length & 1);
+        if (at > n) return false;
+    }
+    return false;
+}
 bool isOgg(const unsigned char* d, size_t n) { return n >= 4 && std::memcmp(d, "OggS", 4) == 0; }
 
 bool usable(int rate, int channels) { return rate > 0 && channels >= 1 && channels <= SoundData::kMaxChannels; }
@@ -36,6 +49,11 @@ bool toSigned16(const SDL_AudioSpec& spec, const Uint8* buffer, Uint32 length, s
             const int value = spec.format == AUDIO_U8 ? buffer[i] : static_cast<int8_t>(buffer[i]);
             out[i] = static_cast<int16_t>((value - offset) * 256);
         }
+        return true;
+    }
+    // No samples, nothing to convert (SDL refuses an empty buffer).
+    if (length == 0) {
+        out.clear();
         return true;
     }
     SDL_AudioCVT cvt;
@@ -161,7 +179,7 @@ void SoundData::keep(std::vector<int16_t> samples) {
 
 std::optional<SoundData> SoundData::decode(const unsigned char* data, size_t size) {
     if (!data || size > static_cast<size_t>(INT_MAX)) return std::nullopt;
-    if (isWav(data, size)) return decodeWav(data, size);
+    if (isWav(data, size)) return chunksFit(data, size) ? decodeWav(data, size) : std::nullopt;
     if (isOgg(data, size)) return decodeOgg(data, size);
     return std::nullopt;
 }

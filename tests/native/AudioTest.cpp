@@ -78,6 +78,33 @@ TEST_F(AudioTest, OggVorbisDecodesWithItsDurationAndPlays) {
     EXPECT_EQ(completions(started).size(), started.size());
 }
 
+// A WAV of no samples: the canonical 44-byte header for the format tag and sample width.
+Bytes emptyWav(uint16_t format, uint16_t bits) {
+    Bytes b;
+    const auto text = [&](const char* s) { b.insert(b.end(), s, s + 4); };
+    const auto little = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b.push_back(static_cast<unsigned char>(v >> 8 * i));
+    };
+    const uint16_t block = bits / 8;
+    text("RIFF"), little(36, 4), text("WAVE");
+    text("fmt "), little(16, 4), little(format, 2), little(1, 2), little(8000, 4), little(8000u * block, 4);
+    little(block, 2), little(bits, 2);
+    text("data"), little(0, 4);
+    return b;
+}
+
+TEST_F(AudioTest, WavsOfNoSamplesDecodeEmptyInEveryWidth) {
+    const struct {
+        uint16_t format, bits;
+    } cases[] = {{1, 8}, {1, 16}, {1, 24}, {1, 32}, {3, 32}};
+    for (const auto& c : cases) {
+        const Bytes wav = emptyWav(c.format, c.bits);
+        AudioPtr decoded{api.lime_audio_decode(wav.data(), wav.size())};
+        ASSERT_NE(decoded, nullptr) << c.format << "/" << c.bits;
+        EXPECT_EQ(api.lime_audio_duration_ms(decoded.get()), 0.0) << c.format << "/" << c.bits;
+    }
+}
+
 TEST_F(AudioTest, DamagedOrForeignDataDoesNotDecode) {
     Bytes header = nativetest::truncated(wav, 12);
     const struct {
@@ -96,6 +123,13 @@ TEST_F(AudioTest, DamagedOrForeignDataDoesNotDecode) {
          }()},
         {"png", nativetest::readFile(nativetest::fixture("rgba_4x3.png"))},
         {"ogg cut inside its headers", nativetest::truncated(nativetest::encodeOggVorbis(22050, 1, 2205), 200)},
+        // Refused before SDL allocates the 2 GiB the header claims.
+        {"samples claiming 2 GiB", [&] {
+             Bytes b = wav;
+             const auto data = std::search(b.begin(), b.end(), std::begin("data"), std::end("data") - 1);
+             std::copy_n("\xf0\xff\xff\x7f", 4, data + 4);
+             return b;
+         }()},
     };
     for (const auto& c : cases) {
         AudioPtr decoded{api.lime_audio_decode(c.data.data(), c.data.size())};
