@@ -46,7 +46,7 @@ bool claimedSize(const unsigned char* data, size_t size, uint32_t& width, uint32
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     int width = 0, height = 0;
-    const bool checked = lime_image_check(data, size, &width, &height) == 1;
+    const bool checked = native::entry::lime_image_check(data, size, &width, &height) == 1;
     uint32_t claimedWidth = 0, claimedHeight = 0;
     if (checked) {
         claimedWidth = static_cast<uint32_t>(width), claimedHeight = static_cast<uint32_t>(height);
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     }
     // Within the decoder's own bounds (256 MiB at most), as the game would allocate it.
     const std::unique_ptr<uint32_t[]> pixels(new uint32_t[size_t{claimedWidth} * claimedHeight]);
-    const bool decoded = lime_image_decode_into(data, size, static_cast<int>(claimedWidth),
+    const bool decoded = native::entry::lime_image_decode_into(data, size, static_cast<int>(claimedWidth),
                                                 static_cast<int>(claimedHeight), pixels.get()) == 1;
     if (decoded != checked) std::abort();
 

@@ -17,8 +17,8 @@ bash scripts/setup.sh
 # The same configuration as the test command's fuzz build, so the two share build-fuzz/.
 CC=clang CXX=clang++ QUILLFEN_TARGETS=fuzz_all bash scripts/build.sh build-fuzz -DQUILLFEN_FUZZ=ON \
   -DQUILLFEN_TESTS=OFF -DQUILLFEN_BENCH=OFF \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG"
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only"
 bin=$PWD/build-fuzz/fuzz
 
 # Runs one target for its seconds; its log of every start is <target>/run.log. The timeout is a
