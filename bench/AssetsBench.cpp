@@ -28,7 +28,8 @@ public:
         if (!mkdtemp(pattern.data())) std::abort();
         root_ = pattern;
         // The build passes sources by absolute path, so the fixture is found beside this file.
-        std::ifstream in(fs::path(__FILE__).parent_path().parent_path() / "tests/fixtures/rgba_4x3.png", std::ios::binary);
+        std::ifstream in(fs::path(__FILE__).parent_path().parent_path() / "tests/fixtures/rgba_4x3.png",
+                         std::ios::binary);
         const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (png.empty()) std::abort();
         fs::create_directories(root_ / "assets");
@@ -70,7 +71,8 @@ private:
         return e;
     }
     void writeManifest(const char* name, const runtime::ArrayPtr& list) const {
-        std::ofstream(root_ / "manifest" / name) << "{\"assets\":\"" << runtime::writeSerializedValue(list) << "\"}";
+        std::ofstream(root_ / "manifest" / name)
+            << "{\"assets\":\"" << runtime::writeSerializedValue(list) << "\"}";
     }
     fs::path root_;
 };

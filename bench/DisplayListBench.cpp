@@ -97,12 +97,8 @@ void frame(benchmark::State& state, bool hardware) {
     testsupport::loadRealNative().lime_window_close(scene->window);
 }
 
-void BM_UpdateAndRender_Software(benchmark::State& state) {
-    frame(state, false);
-}
-void BM_UpdateAndRender_OpenGL(benchmark::State& state) {
-    frame(state, true);
-}
+void BM_UpdateAndRender_Software(benchmark::State& state) { frame(state, false); }
+void BM_UpdateAndRender_OpenGL(benchmark::State& state) { frame(state, true); }
 
 // The display-list walk alone: updates and the hit test the stage makes for each pointer event.
 void BM_UpdateAndHitTest(benchmark::State& state) {

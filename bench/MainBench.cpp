@@ -40,7 +40,7 @@ const GameFiles kFiles{"Once upon a time",
 
 // Trace lines are part of the cost but not of the report: standard output goes to /dev/null.
 class QuietStdout {
-  public:
+public:
     QuietStdout() : saved_(dup(1)) {
         std::fflush(stdout);
         const int null = open("/dev/null", O_WRONLY);
@@ -53,7 +53,7 @@ class QuietStdout {
         close(saved_);
     }
 
-  private:
+private:
     int saved_;
 };
 
@@ -86,12 +86,8 @@ std::string fixture(const char* name) {
     std::ifstream in(std::string(QUILLFEN_SOURCE_DIR) + "/tests/fixtures/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-std::string fixtureJpeg(uint32_t) {
-    return fixture("red_blue_16x8.jpg");
-}
-std::string fixtureWav() {
-    return fixture("square_100ms.wav");
-}
+std::string fixtureJpeg(uint32_t) { return fixture("red_blue_16x8.jpg"); }
+std::string fixtureWav() { return fixture("square_100ms.wav"); }
 
 std::unique_ptr<Game> makeGame(bool hardware, testsupport::FakeNative* fake) {
     if (!fake && std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "x11", 0);
@@ -124,8 +120,7 @@ void titleFrames(benchmark::State& state, bool hardware, testsupport::FakeNative
         return;
     }
     game->frame(); // the first frame uploads every texture
-    for (auto _ : state)
-        game->frame();
+    for (auto _ : state) game->frame();
     state.counters["objects"] = game->main->myStage->numChildren();
 }
 
@@ -134,12 +129,8 @@ void BM_TitleFrame_DisplayLayerOnly(benchmark::State& state) {
     fake.compositing = false;
     titleFrames(state, false, &fake);
 }
-void BM_TitleFrame_Software(benchmark::State& state) {
-    titleFrames(state, false, nullptr);
-}
-void BM_TitleFrame_OpenGL(benchmark::State& state) {
-    titleFrames(state, true, nullptr);
-}
+void BM_TitleFrame_Software(benchmark::State& state) { titleFrames(state, false, nullptr); }
+void BM_TitleFrame_OpenGL(benchmark::State& state) { titleFrames(state, true, nullptr); }
 
 // One event start from the opening, the pool refilled each time (nine entries, one drawn).
 void BM_EventNext(benchmark::State& state) {

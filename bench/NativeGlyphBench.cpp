@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
 const char* const kMincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";

@@ -21,9 +21,7 @@ const std::string& picture() {
     }();
     return bytes;
 }
-const unsigned char* data() {
-    return reinterpret_cast<const unsigned char*>(picture().data());
-}
+const unsigned char* data() { return reinterpret_cast<const unsigned char*>(picture().data()); }
 
 void BM_ImageCheck(benchmark::State& state) {
     const auto& api = testsupport::loadRealNative();

@@ -62,9 +62,12 @@ struct Play {
     bool completeRun(int slot) {
         bool ended = false;
         for (int step = 0; step < 5000; ++step) {
-            if (game.ImageTimer->running()) tick(80); // a smile fade
-            else if (game.eveID == "eventButton") click(630, 460 + 30 * (slot++ % 3));
-            else click(200, 200);
+            if (game.ImageTimer->running())
+                tick(80); // a smile fade
+            else if (game.eveID == "eventButton")
+                click(630, 460 + 30 * (slot++ % 3));
+            else
+                click(200, 200);
             ended = ended || game.eveID == "end";
             if (ended && game.eveID == "title") return true;
         }
@@ -114,8 +117,10 @@ int main(int argc, char** argv) {
     }
     const long long growth = static_cast<long long>(late) - static_cast<long long>(early);
     std::fprintf(stderr, "%d runs, %d frames drawn\n", runs, frames);
-    std::fprintf(stderr, "heap in use after %d runs: %zu bytes; after %d runs: %zu bytes; growth %lld bytes (%s %zu)\n",
-                 kEarlyRuns, early, runs, late, growth, growth < static_cast<long long>(kGrowthLimit) ? "under" : "NOT under",
-                 kGrowthLimit);
+    std::fprintf(
+        stderr,
+        "heap in use after %d runs: %zu bytes; after %d runs: %zu bytes; growth %lld bytes (%s %zu)\n",
+        kEarlyRuns, early, runs, late, growth,
+        growth < static_cast<long long>(kGrowthLimit) ? "under" : "NOT under", kGrowthLimit);
     return 0;
 }

@@ -24,7 +24,8 @@ std::string number(int i) {
 runtime::Dynamic assetEntry(int i) {
     static const char* types[] = {"IMAGE", "SOUND", "TEXT", "FONT", "BINARY"};
     auto o = runtime::AnonObject::make();
-    std::string path = "assets/chapter-" + number(i / 100) + "/scene " + number(i) + "/picture-" + number(i) + ".png";
+    std::string path =
+        "assets/chapter-" + number(i / 100) + "/scene " + number(i) + "/picture-" + number(i) + ".png";
     o->setFieldByName("id", path);
     o->setFieldByName("path", path);
     o->setFieldByName("type", types[i % 5]);

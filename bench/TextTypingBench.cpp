@@ -18,7 +18,8 @@ namespace {
 constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 
 std::string pageScript(int pages) {
-    static const char* const kana[] = {"\xE3\x81\x82", "\xE3\x81\x84", "\xE3\x81\x86", "\xE3\x81\x88", "\xE3\x81\x8A"};
+    static const char* const kana[] = {"\xE3\x81\x82", "\xE3\x81\x84", "\xE3\x81\x86", "\xE3\x81\x88",
+                                       "\xE3\x81\x8A"};
     std::string script;
     for (int line = 0; line < 10 * pages; ++line) {
         for (int i = 0; i < 19; ++i) script += kana[(line + i) % 5];
@@ -35,7 +36,8 @@ struct Story {
         testsupport::loadRealNativeOnVirtualClock();
         static const bool registered = [] {
             openfl::text::Font::registerFont(std::make_shared<openfl::text::Font>(
-                openfl::text::Font::Preset{std::string("BenchMincho"), std::string(kFontFile)}, std::nullopt));
+                openfl::text::Font::Preset{std::string("BenchMincho"), std::string(kFontFile)},
+                std::nullopt));
             return true;
         }();
         (void)registered;

@@ -46,18 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     window->setFieldByName("context", ApplicationMain::contextAttributes());
     lime::system::System::__parseArguments(window, arguments);
     requireKinds(*window,
-                 {"allowHighDPI", "alwaysOnTop", "borderless", "fullscreen", "hidden", "maximized", "minimized",
-                  "resizable"},
+                 {"allowHighDPI", "alwaysOnTop", "borderless", "fullscreen", "hidden", "maximized",
+                  "minimized", "resizable"},
                  {"width", "height", "x", "y"});
     require(window->getFieldByName("frameRate") == runtime::Dynamic(60), "frame rate untouched");
     require(window->getFieldByName("title") == runtime::Dynamic("quillfen"), "title untouched");
     const runtime::ObjectPtr context = window->getFieldByName("context").asObject();
     const runtime::ObjectPtr parameters = window->getFieldByName("parameters").asObject();
     require(context && parameters, "context and parameters stay objects");
-    requireKinds(*context, {"depth", "hardware", "stencil", "vsync"}, {"antialiasing", "background", "colorDepth"});
+    requireKinds(*context, {"depth", "hardware", "stencil", "vsync"},
+                 {"antialiasing", "background", "colorDepth"});
     const runtime::Dynamic type = context->getFieldByName("type");
     require(type.isNull() || type.isString(), "type");
-    if (type == runtime::Dynamic("cairo")) require(!context->getFieldByName("hardware").asBool(), "cairo is software");
+    if (type == runtime::Dynamic("cairo"))
+        require(!context->getFieldByName("hardware").asBool(), "cairo is software");
     for (const std::string& name : parameters->listFieldNames())
         require(parameters->getFieldByName(name).isString(), "parameters hold text");
     return 0;

@@ -23,13 +23,15 @@ unsigned char coverage[12 * 16];
 
 lime_font* openFile(const char*) { return kFont; }
 void closeFont(lime_font*) {}
-void metrics(lime_font*, lime_font_metrics* out) { *out = lime_font_metrics{800, -200, 1000, 100, -100, 50, 1000}; }
+void metrics(lime_font*, lime_font_metrics* out) {
+    *out = lime_font_metrics{800, -200, 1000, 100, -100, 50, 1000};
+}
 const char* family(lime_font*) { return "Fuzz"; }
 void lineMetrics(lime_font*, int, int* ascent, int* descent, int* lineHeight) {
     *ascent = 12, *descent = 4, *lineHeight = 16;
 }
 int renderGlyph(lime_font*, uint32_t codepoint, int, lime_glyph* out) {
-    if (codepoint % 7 == 0) return 0; // some code points the font lacks
+    if (codepoint % 7 == 0) return 0;               // some code points the font lacks
     const int w = static_cast<int>(codepoint % 13); // glyphs of several widths, some empty
     *out = lime_glyph{w, 16, 12, static_cast<int>(codepoint % 3) - 1, 13, w + 0.5, coverage};
     return 1;

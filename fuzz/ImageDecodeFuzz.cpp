@@ -14,8 +14,7 @@ namespace {
 
 uint32_t bigEndian(const unsigned char* p, int bytes) {
     uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i)
-        value = value << 8 | p[i];
+    for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
     return value;
 }
 
@@ -57,8 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     }
     // Within the decoder's own bounds (256 MiB at most), as the game would allocate it.
     const std::unique_ptr<uint32_t[]> pixels(new uint32_t[size_t{claimedWidth} * claimedHeight]);
-    const bool decoded = native::entry::lime_image_decode_into(data, size, static_cast<int>(claimedWidth),
-                                                static_cast<int>(claimedHeight), pixels.get()) == 1;
+    const bool decoded =
+        native::entry::lime_image_decode_into(data, size, static_cast<int>(claimedWidth),
+                                              static_cast<int>(claimedHeight), pixels.get()) == 1;
     if (decoded != checked) std::abort();
 
     uint32_t next = 0;

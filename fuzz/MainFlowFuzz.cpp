@@ -55,28 +55,14 @@ struct Play {
 
 void act(uint8_t action, Play& play) {
     switch (action % 8) {
-    case 0:
-        play.tick(1);
-        break;
-    case 1:
-        play.tick(action / 8);
-        break;
+    case 0: play.tick(1); break;
+    case 1: play.tick(action / 8); break;
     case 2:
-    case 3:
-        play.click(200, 200);
-        break;
-    case 4:
-        play.clickSlot(action / 8 % 3);
-        break;
-    case 5:
-        play.click(action * 3 % 800, action * 7 % 600);
-        break;
-    case 6:
-        play.tick(80);
-        break; // past a whole smile fade
-    case 7:
-        play.click(820, 470);
-        break; // the panel's part outside the play area
+    case 3: play.click(200, 200); break;
+    case 4: play.clickSlot(action / 8 % 3); break;
+    case 5: play.click(action * 3 % 800, action * 7 % 600); break;
+    case 6: play.tick(80); break;        // past a whole smile fade
+    case 7: play.click(820, 470); break; // the panel's part outside the play area
     }
 }
 
@@ -86,7 +72,8 @@ struct Content {
     std::string manifests[8];
 
     static int emptyMask(const testsupport::GameFiles& files) {
-        return (files.opening.empty() ? 1 : 0) | (files.pool.empty() ? 2 : 0) | (files.endings.empty() ? 4 : 0);
+        return (files.opening.empty() ? 1 : 0) | (files.pool.empty() ? 2 : 0) |
+               (files.endings.empty() ? 4 : 0);
     }
     Content() {
         for (int mask = 0; mask < 8; ++mask) {

@@ -24,7 +24,8 @@ public:
     bool small(const runtime::Dynamic& v) {
         if (budget_ == 0) return false;
         --budget_;
-        const void* container = v.isArray() ? static_cast<const void*>(v.asArray().get()) : v.asObject().get();
+        const void* container =
+            v.isArray() ? static_cast<const void*>(v.asArray().get()) : v.asObject().get();
         if (!container) return true;
         if (std::find(open_.begin(), open_.end(), container) != open_.end()) return false;
         open_.push_back(container);

@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     const std::optional<native::SoundData> sound = native::SoundData::decode(data, size);
     if (!sound) return 0;
-    if (sound->rate <= 0 || sound->channels < 1 || sound->channels > native::SoundData::kMaxChannels) std::abort();
+    if (sound->rate <= 0 || sound->channels < 1 || sound->channels > native::SoundData::kMaxChannels)
+        std::abort();
     if ((sound->samples() == nullptr) != (sound->frames == 0)) std::abort();
     // Every sample is read, so AddressSanitizer sees a buffer shorter than the count claims.
     const size_t count = sound->frames * static_cast<size_t>(sound->channels);

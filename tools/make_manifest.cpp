@@ -104,7 +104,8 @@ std::string jsonString(std::string_view text) {
 }
 
 std::string manifestText(const std::string& assetList) {
-    return "{\"name\":null,\"libraryType\":null,\"libraryArgs\":[],\"rootPath\":null,\"version\":2,\"assets\":" +
+    return "{\"name\":null,\"libraryType\":null,\"libraryArgs\":[],\"rootPath\":null,\"version\":2,"
+           "\"assets\":" +
            jsonString(assetList) + "}";
 }
 

@@ -30,8 +30,10 @@ SDL_AudioDeviceID openDevice() {
     wanted.samples = 1024;
     wanted.callback = silence;
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device) SDL_PauseAudioDevice(device, 0);
-    else SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device)
+        SDL_PauseAudioDevice(device, 0);
+    else
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return device;
 }
 
@@ -53,7 +55,8 @@ int driverIndex(const char* name) {
 }
 
 double nowMs() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 // False once the window is closed.
@@ -82,8 +85,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const SDL_AudioDeviceID audio = openAudio();
-    SDL_Window* window = SDL_CreateWindow("sdl_floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
-                                          SDL_WINDOW_SHOWN | (software ? 0 : SDL_WINDOW_OPENGL));
+    SDL_Window* window =
+        SDL_CreateWindow("sdl_floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth, kHeight,
+                         SDL_WINDOW_SHOWN | (software ? 0 : SDL_WINDOW_OPENGL));
     const int driver = driverIndex(software ? "software" : "opengl");
     SDL_Renderer* renderer = window && driver >= 0 ? SDL_CreateRenderer(window, driver, 0) : nullptr;
     if (!renderer) {
@@ -95,7 +99,8 @@ int main(int argc, char** argv) {
     if (textured) {
         static Uint32 texels[kSide * kSide];
         for (Uint32& texel : texels) texel = 0x80FF8040u;
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+        texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
         if (texture) SDL_UpdateTexture(texture, nullptr, texels, kSide * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }

@@ -24,8 +24,8 @@ struct MetaEntry {
     const char* value;
 };
 constexpr MetaEntry metadata[] = {
-    {"build", "128"},        {"company", "tesmor"},       {"file", "quillfen"},
-    {"name", "quillfen"},    {"packageName", "quillfen"}, {"version", "1.0.0"},
+    {"build", "128"},     {"company", "tesmor"},       {"file", "quillfen"},
+    {"name", "quillfen"}, {"packageName", "quillfen"}, {"version", "1.0.0"},
 };
 
 ObjectPtr objectWith(std::initializer_list<std::pair<const char*, Dynamic>> fields) {
@@ -47,19 +47,35 @@ void ApplicationMain::main() {
 
 runtime::ObjectPtr ApplicationMain::windowAttributes() {
     return objectWith({
-        {"allowHighDPI", false}, {"alwaysOnTop", false}, {"borderless", false},
-        {"element", nullptr},    {"frameRate", 60},      {"fullscreen", false},
-        {"height", 600},         {"hidden", false},      {"maximized", false},
-        {"minimized", false},    {"parameters", AnonObject::make()},
-        {"resizable", true},     {"title", "quillfen"},  {"width", 800},
-        {"x", nullptr},          {"y", nullptr},
+        {"allowHighDPI", false},
+        {"alwaysOnTop", false},
+        {"borderless", false},
+        {"element", nullptr},
+        {"frameRate", 60},
+        {"fullscreen", false},
+        {"height", 600},
+        {"hidden", false},
+        {"maximized", false},
+        {"minimized", false},
+        {"parameters", AnonObject::make()},
+        {"resizable", true},
+        {"title", "quillfen"},
+        {"width", 800},
+        {"x", nullptr},
+        {"y", nullptr},
     });
 }
 
 runtime::ObjectPtr ApplicationMain::contextAttributes() {
     return objectWith({
-        {"antialiasing", 0}, {"background", 0}, {"colorDepth", 32}, {"depth", true},
-        {"hardware", true},  {"stencil", true}, {"type", nullptr},  {"vsync", false},
+        {"antialiasing", 0},
+        {"background", 0},
+        {"colorDepth", 32},
+        {"depth", true},
+        {"hardware", true},
+        {"stencil", true},
+        {"type", nullptr},
+        {"vsync", false},
     });
 }
 
@@ -87,14 +103,16 @@ void ApplicationMain::create(const runtime::ObjectPtr& config) {
     app->createWindow(attributes);
     auto display = std::make_shared<openfl::display::DefaultPreloader>();
     auto preloader = std::make_shared<openfl::display::Preloader>(display);
-    app->preloader->onProgress.add([preloader](int32_t loaded, int32_t total) { onLoadProgress(*preloader, loaded, total); });
+    app->preloader->onProgress.add(
+        [preloader](int32_t loaded, int32_t total) { onLoadProgress(*preloader, loaded, total); });
     app->preloader->onComplete.add([preloader] { onLibrariesLoaded(*preloader); });
     std::weak_ptr<openfl::display::Stage> stage = app->window->stage->shared();
     preloader->onComplete.add([stage] {
         if (auto target = stage.lock()) onPreloaderDone(*target);
     });
     for (const auto& library : *ManifestResources::preloadLibraries) app->preloader->addLibrary(library);
-    for (const std::string& name : *ManifestResources::preloadLibraryNames) app->preloader->addLibraryName(name);
+    for (const std::string& name : *ManifestResources::preloadLibraryNames)
+        app->preloader->addLibraryName(name);
     app->preloader->load();
     const int code = app->exec();
     lime::system::System::exit(code);
@@ -120,7 +138,8 @@ void ApplicationMain::start(openfl::display::Stage& stage) {
         openfl::events::Event resize(openfl::events::Event::RESIZE, false, false);
         stage.dispatchEvent(resize);
         if (stage.window() && stage.window()->fullscreen()) {
-            openfl::events::FullScreenEvent full(openfl::events::FullScreenEvent::FULL_SCREEN, false, false, true, true);
+            openfl::events::FullScreenEvent full(openfl::events::FullScreenEvent::FULL_SCREEN, false, false,
+                                                 true, true);
             stage.dispatchEvent(full);
         }
     } catch (...) {

@@ -195,7 +195,8 @@ void GameEvent::stopStrShowTimer() { StrShowTimer->stop(); }
 
 namespace {
 template <class T>
-std::shared_ptr<T> childAs(const std::shared_ptr<openfl::display::MovieClip>& container, const std::string& name) {
+std::shared_ptr<T> childAs(const std::shared_ptr<openfl::display::MovieClip>& container,
+                           const std::string& name) {
     if (!container) return nullptr;
     auto child = container->getChildByName(name);
     if (!child) return nullptr;
@@ -205,18 +206,20 @@ std::shared_ptr<T> childAs(const std::shared_ptr<openfl::display::MovieClip>& co
 }
 } // namespace
 
-std::shared_ptr<openfl::display::MovieClip> GameEvent::getClip(const std::shared_ptr<openfl::display::MovieClip>& container,
-                                                               const std::string& name) {
+std::shared_ptr<openfl::display::MovieClip>
+GameEvent::getClip(const std::shared_ptr<openfl::display::MovieClip>& container, const std::string& name) {
     return childAs<openfl::display::MovieClip>(container, name);
 }
 
-std::shared_ptr<openfl::text::TextField> GameEvent::getClip2TextF(
-    const std::shared_ptr<openfl::display::MovieClip>& container, const std::string& name) {
+std::shared_ptr<openfl::text::TextField>
+GameEvent::getClip2TextF(const std::shared_ptr<openfl::display::MovieClip>& container,
+                         const std::string& name) {
     return childAs<openfl::text::TextField>(container, name);
 }
 
-std::shared_ptr<openfl::display::SimpleButton> GameEvent::getClip2Button(
-    const std::shared_ptr<openfl::display::MovieClip>& container, const std::string& name) {
+std::shared_ptr<openfl::display::SimpleButton>
+GameEvent::getClip2Button(const std::shared_ptr<openfl::display::MovieClip>& container,
+                          const std::string& name) {
     return childAs<openfl::display::SimpleButton>(container, name);
 }
 
@@ -302,9 +305,7 @@ runtime::ClassInfo GameEvent::classInfo() {
                                            runtime::toInt32(runtime::argAt(args, 1)),
                                            runtime::toInt32(runtime::argAt(args, 2)));
     };
-    info.createEmpty = []() -> runtime::ObjectPtr {
-        return std::make_shared<GameEvent>(Unconstructed{});
-    };
+    info.createEmpty = []() -> runtime::ObjectPtr { return std::make_shared<GameEvent>(Unconstructed{}); };
     info.staticNames = {"_TextSpeedMax"};
     info.memberNames = members().names();
     return info;

@@ -72,12 +72,12 @@ public:
     void startStrShowTimer();
     void stopStrShowTimer();
     bool check_textStop() const { return _textStopFlag; }
-    static std::shared_ptr<openfl::display::MovieClip> getClip(const std::shared_ptr<openfl::display::MovieClip>& container,
-                                                               const std::string& name);
-    static std::shared_ptr<openfl::text::TextField> getClip2TextF(
-        const std::shared_ptr<openfl::display::MovieClip>& container, const std::string& name);
-    static std::shared_ptr<openfl::display::SimpleButton> getClip2Button(
-        const std::shared_ptr<openfl::display::MovieClip>& container, const std::string& name);
+    static std::shared_ptr<openfl::display::MovieClip>
+    getClip(const std::shared_ptr<openfl::display::MovieClip>& container, const std::string& name);
+    static std::shared_ptr<openfl::text::TextField>
+    getClip2TextF(const std::shared_ptr<openfl::display::MovieClip>& container, const std::string& name);
+    static std::shared_ptr<openfl::display::SimpleButton>
+    getClip2Button(const std::shared_ptr<openfl::display::MovieClip>& container, const std::string& name);
     void se() {}
     void sys(const runtime::NullableString&) {}
     void sysTitle(const runtime::NullableString&) {}

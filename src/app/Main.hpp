@@ -37,7 +37,7 @@
 #include <vector>
 
 class Main : public openfl::display::Sprite {
-  public:
+public:
     using Texts = std::vector<runtime::NullableString>;
     // Choices per event entry: slots 0 to 2 of the choice panel.
     static constexpr int kChoiceCount = 3;
@@ -123,11 +123,11 @@ class Main : public openfl::display::Sprite {
     runtime::NullableString game_title;
     int32_t alMax = 0;
 
-  protected:
+protected:
     // The game's set-up: builds the scene and shows the title; runs once, on the stage.
     void setUp();
 
-  private:
+private:
     void buildPlayArea();
     void buildSquares();
     void buildChoicePanel();

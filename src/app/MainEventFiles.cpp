@@ -13,8 +13,7 @@ int32_t Main::readChoiceValue(const std::string& valueText) {
 
 Main::Texts Main::cutPool(const runtime::NullableString& poolText) {
     Texts entries;
-    for (std::string& entry : runtime::splitText(poolText, ":"))
-        entries.emplace_back(std::move(entry));
+    for (std::string& entry : runtime::splitText(poolText, ":")) entries.emplace_back(std::move(entry));
     return entries;
 }
 
@@ -33,8 +32,7 @@ Main::EventEntry Main::cutEntry(const runtime::NullableString& entry) {
     const size_t firstChoice = count >= 3 ? count - 3 : count - 1;
     EventEntry cut;
     if (count >= 3) {
-        for (size_t i = 0; i < firstChoice; ++i)
-            cut.story += (i ? "\n" : "") + lines[i];
+        for (size_t i = 0; i < firstChoice; ++i) cut.story += (i ? "\n" : "") + lines[i];
     } else if (count == 2) {
         cut.story = lines[0];
     }

@@ -19,9 +19,7 @@ void trace(const std::string& text, int line, const char* method) {
     runtime::traceMessage(runtime::Dynamic(text), runtime::SourcePosition{"Main", line, "Main", method});
 }
 
-std::string slotName(const char* prefix, int k) {
-    return prefix + std::to_string(k);
-}
+std::string slotName(const char* prefix, int k) { return prefix + std::to_string(k); }
 } // namespace
 
 // --- the states ---
@@ -161,9 +159,7 @@ void Main::changeLove(int32_t n) {
     writeLove();
 }
 
-void Main::writeLove() {
-    lovetxtf->setText("Love:" + std::to_string(love));
-}
+void Main::writeLove() { lovetxtf->setText("Love:" + std::to_string(love)); }
 
 void Main::showImage(const std::string& name) {
     auto picture = openfl::utils::Assets::getBitmapData("assets/img/" + name + ".jpg");
@@ -180,12 +176,8 @@ Main::Texts Main::ArrayDelete(const Texts& a, int32_t i) {
     return rest;
 }
 
-void Main::showNext() {
-    GameEve->next();
-}
-void Main::showLove() {
-    writeLove();
-}
+void Main::showNext() { GameEve->next(); }
+void Main::showLove() { writeLove(); }
 
 std::shared_ptr<openfl::text::TextField> Main::choiceLabel(int k) const {
     return std::dynamic_pointer_cast<openfl::text::TextField>(buttonSet->getChildByName(slotName("txt", k)));

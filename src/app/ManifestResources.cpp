@@ -15,7 +15,8 @@ constexpr const char* libraryName = "default";
 constexpr const char* manifestPath = "manifest/default.json";
 } // namespace
 
-std::string ManifestResources::rootPathFor(const runtime::ObjectPtr& config, const std::string& executablePath) {
+std::string ManifestResources::rootPathFor(const runtime::ObjectPtr& config,
+                                           const std::string& executablePath) {
     if (config && config->hasFieldByName("rootPath")) {
         const runtime::Dynamic value = config->getFieldByName("rootPath");
         if (!value.isNull()) return value.toText();

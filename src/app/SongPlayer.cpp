@@ -37,7 +37,8 @@ void SongPlayer::playSound(const std::string& path, int32_t loops) {
     try {
         _defSong = openfl::utils::Assets::getSound(path);
     } catch (...) {
-        runtime::traceMessage(runtime::thrownValue(std::current_exception()), at(kLookupErrorLine, "playSound"));
+        runtime::traceMessage(runtime::thrownValue(std::current_exception()),
+                              at(kLookupErrorLine, "playSound"));
     }
     if (!_defSong) {
         sys("not file : " + path);
@@ -90,7 +91,9 @@ const runtime::Members<SongPlayer>& SongPlayer::members() {
 runtime::ClassInfo SongPlayer::classInfo() {
     runtime::ClassInfo info;
     info.name = "SongPlayer";
-    info.create = [](const std::vector<runtime::Dynamic>&) -> runtime::ObjectPtr { return std::make_shared<SongPlayer>(); };
+    info.create = [](const std::vector<runtime::Dynamic>&) -> runtime::ObjectPtr {
+        return std::make_shared<SongPlayer>();
+    };
     info.createEmpty = []() -> runtime::ObjectPtr { return std::make_shared<SongPlayer>(Unconstructed{}); };
     info.memberNames = members().names();
     return info;

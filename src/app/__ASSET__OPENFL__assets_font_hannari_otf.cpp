@@ -13,7 +13,9 @@ runtime::ClassInfo __ASSET__OPENFL__assets_font_hannari_otf::classInfo() {
     runtime::ClassInfo info;
     info.name = "__ASSET__OPENFL__assets_font_hannari_otf";
     info.baseName = "openfl.text.Font";
-    info.create = [](const std::vector<runtime::Dynamic>&) -> runtime::ObjectPtr { return std::make_shared<Self>(); };
+    info.create = [](const std::vector<runtime::Dynamic>&) -> runtime::ObjectPtr {
+        return std::make_shared<Self>();
+    };
     info.createEmpty = []() -> runtime::ObjectPtr { return std::make_shared<Self>(Empty{}); };
     return info;
 }

@@ -1,7 +1,7 @@
 // The process entry: connects the standard streams, then, inside one error guard, registers
 // every class, loads the native module and runs ApplicationMain.main. The media layer reads the
-// arguments itself: on Windows from the command line, elsewhere from the argv kept here. An error that reaches the
-// guard is shown in the "Error" box and the process ends with -1.
+// arguments itself: on Windows from the command line, elsewhere from the argv kept here. An error that
+// reaches the guard is shown in the "Error" box and the process ends with -1.
 #include "app/AppClasses.hpp"
 #include "app/ApplicationMain.hpp"
 #include "lime/LimeClasses.hpp"
@@ -43,9 +43,10 @@ void attachParentConsole() {
     using AttachConsoleFn = BOOL(WINAPI*)(DWORD);
     using GetConsoleWindowFn = HWND(WINAPI*)();
     // Through void*: FARPROC and the real signatures differ, which the compiler rightly flags.
-    auto attach = reinterpret_cast<AttachConsoleFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "AttachConsole")));
-    auto consoleWindow =
-        reinterpret_cast<GetConsoleWindowFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "GetConsoleWindow")));
+    auto attach =
+        reinterpret_cast<AttachConsoleFn>(reinterpret_cast<void*>(GetProcAddress(kernel, "AttachConsole")));
+    auto consoleWindow = reinterpret_cast<GetConsoleWindowFn>(
+        reinterpret_cast<void*>(GetProcAddress(kernel, "GetConsoleWindow")));
     if (!attach || !consoleWindow || !attach(ATTACH_PARENT_PROCESS) || !consoleWindow()) return;
     FILE* reopened = nullptr;
     if (!streamConnected(stdout)) freopen_s(&reopened, "CONOUT$", "w", stdout);
@@ -56,7 +57,8 @@ void attachParentConsole() {
 // An OK box answers IDOK however it is closed; anything else (0, or -1 from Wine without a
 // display) means no box was shown, and the text goes to standard error instead.
 void showErrorBox(const std::string& text) {
-    if (MessageBoxA(nullptr, text.c_str(), "Error", MB_OK) != IDOK) std::fprintf(stderr, "Error: %s\n", text.c_str());
+    if (MessageBoxA(nullptr, text.c_str(), "Error", MB_OK) != IDOK)
+        std::fprintf(stderr, "Error: %s\n", text.c_str());
 }
 #else
 void attachParentConsole() {}

@@ -2,10 +2,10 @@
 
 #include "lime/media/AudioBuffer.hpp"
 #include "lime/system/System.hpp"
-#include "lime/utils/Log.hpp"
+#include "lime/text/Font.hpp"
 #include "lime/utils/AssetLibrary.hpp"
 #include "lime/utils/Bytes.hpp"
-#include "lime/text/Font.hpp"
+#include "lime/utils/Log.hpp"
 #include "runtime/ClassRegistry.hpp"
 
 #include <vector>

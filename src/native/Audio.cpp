@@ -129,7 +129,8 @@ void AudioOutput::mixBlock(int16_t* out, int frames) {
         Voice& voice = voices_[static_cast<size_t>(channel)];
         if (voice.active() && !voice.mix(mix_.data(), frames, scratch_)) queueFinished(channel);
     }
-    for (size_t i = 0; i < samples; ++i) out[i] = static_cast<int16_t>(std::clamp<int32_t>(mix_[i], INT16_MIN, INT16_MAX));
+    for (size_t i = 0; i < samples; ++i)
+        out[i] = static_cast<int16_t>(std::clamp<int32_t>(mix_[i], INT16_MIN, INT16_MAX));
 }
 
 // With the device locked, or on the audio thread, which holds it locked.
@@ -199,7 +200,9 @@ lime_audio::~lime_audio() { native::AudioOutput::instance().stopVoicesOf(sound);
 
 namespace native::entry {
 
-lime_audio* lime_audio_decode(const unsigned char* data, size_t size) { return AudioOutput::instance().decode(data, size).release(); }
+lime_audio* lime_audio_decode(const unsigned char* data, size_t size) {
+    return AudioOutput::instance().decode(data, size).release();
+}
 
 void lime_audio_free(lime_audio* audio) { std::unique_ptr<lime_audio> owned(audio); }
 

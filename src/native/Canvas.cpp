@@ -17,7 +17,8 @@ SDL_Vertex vertex(const double* m, double u, double v, float s, float t, SDL_Col
     return SDL_Vertex{{x, y}, colour, {s, t}};
 }
 
-void drawSkewed(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, int width, int height, Uint8 alpha) {
+void drawSkewed(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, int width, int height,
+                Uint8 alpha) {
     const SDL_Color colour{255, 255, 255, alpha};
     const double w = width, h = height;
     const SDL_Vertex corners[4] = {vertex(m, 0, 0, 0, 0, colour), vertex(m, w, 0, 1, 0, colour),
@@ -27,13 +28,15 @@ void drawSkewed(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, i
 
 // m = rotation(angle) * scale(sx, sy), the v axis mirrored when the determinant is negative.
 // SDL mirrors inside the destination rectangle, so a mirrored copy starts from the far edge.
-void drawRotated(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, int width, int height, Uint8 alpha) {
+void drawRotated(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, int width, int height,
+                 Uint8 alpha) {
     const double sx = std::hypot(m[0], m[1]), sy = std::hypot(m[2], m[3]);
     const double angle = std::atan2(m[1], m[0]);
     const bool mirrored = m[0] * m[3] - m[1] * m[2] < 0;
     const double far = mirrored ? height * sy : 0.0;
-    const SDL_FRect rect{static_cast<float>(m[4] + std::sin(angle) * far), static_cast<float>(m[5] - std::cos(angle) * far),
-                         static_cast<float>(width * sx), static_cast<float>(height * sy)};
+    const SDL_FRect rect{static_cast<float>(m[4] + std::sin(angle) * far),
+                         static_cast<float>(m[5] - std::cos(angle) * far), static_cast<float>(width * sx),
+                         static_cast<float>(height * sy)};
     const SDL_FPoint pivot{0, 0};
     SDL_SetTextureAlphaMod(texture, alpha);
     SDL_RenderCopyExF(renderer, texture, nullptr, &rect, angle * 180.0 / std::numbers::pi, &pivot,
@@ -43,7 +46,8 @@ void drawRotated(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, 
 
 // An unscaled, unturned copy of part of the texture: the same texels land where the whole copy
 // puts them.
-void drawMoved(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, const SDL_Rect& source, Uint8 alpha) {
+void drawMoved(SDL_Renderer* renderer, SDL_Texture* texture, const double* m, const SDL_Rect& source,
+               Uint8 alpha) {
     const SDL_FRect rect{static_cast<float>(m[4] + source.x), static_cast<float>(m[5] + source.y),
                          static_cast<float>(source.w), static_cast<float>(source.h)};
     const SDL_FPoint pivot{0, 0};
@@ -79,8 +83,8 @@ bool coversRect(const double* m, int width, int height, const SDL_Rect& r) {
 // SDL's software renderer clips unscaled copies exactly, turned or not; a scaled or skewed copy
 // that crosses the clip edge comes out shifted, so frames with those are drawn whole there.
 bool clipsExactly(const double* m) {
-    return isMoveOnly(m) ||
-           (!isSkewed(m) && std::abs(std::hypot(m[0], m[1]) - 1) < 1e-9 && std::abs(std::hypot(m[2], m[3]) - 1) < 1e-9);
+    return isMoveOnly(m) || (!isSkewed(m) && std::abs(std::hypot(m[0], m[1]) - 1) < 1e-9 &&
+                             std::abs(std::hypot(m[2], m[3]) - 1) < 1e-9);
 }
 
 // The window pixels a copy of `source` through m can touch: its corners' box, with room for
@@ -98,7 +102,9 @@ SDL_Rect boundsOf(const double* m, const SDL_Rect& source) {
     return {left, top, at(std::ceil(x1 + kPad)) - left, at(std::ceil(y1 + kPad)) - top};
 }
 
-bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 
 bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
     return a.has_value() == b.has_value() && (!a || sameRect(*a, *b));
@@ -111,7 +117,8 @@ void mergeNear(std::vector<SDL_Rect>& rects) {
         merged = false;
         for (size_t i = 0; i < rects.size() && !merged; ++i)
             for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
-                const SDL_Rect grown{rects[i].x - kNear, rects[i].y - kNear, rects[i].w + 2 * kNear, rects[i].h + 2 * kNear};
+                const SDL_Rect grown{rects[i].x - kNear, rects[i].y - kNear, rects[i].w + 2 * kNear,
+                                     rects[i].h + 2 * kNear};
                 if (!SDL_HasIntersection(&grown, &rects[j])) continue;
                 SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
                 rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
@@ -131,8 +138,8 @@ Canvas::Canvas(SDL_Window* window, SDL_Renderer* renderer)
 }
 
 bool Canvas::Draw::sameAs(const Draw& o) const {
-    return content == o.content && width == o.width && height == o.height && matrix == o.matrix && alpha == o.alpha &&
-           smoothing == o.smoothing && opaque == o.opaque && sameRect(source, o.source);
+    return content == o.content && width == o.width && height == o.height && matrix == o.matrix &&
+           alpha == o.alpha && smoothing == o.smoothing && opaque == o.opaque && sameRect(source, o.source);
 }
 
 bool Canvas::shown() const {
@@ -166,8 +173,10 @@ void Canvas::fillRect(const SDL_FRect& r, uint32_t argb, Uint8 alpha, bool blend
     }
     SDL_SetTextureBlendMode(white_.get(), mode);
     const SDL_FPoint centre{0.5f, 0.5f};
-    const SDL_Vertex corners[4] = {{{r.x, r.y}, colour, centre}, {{r.x + r.w, r.y}, colour, centre},
-                                   {{r.x, r.y + r.h}, colour, centre}, {{r.x + r.w, r.y + r.h}, colour, centre}};
+    const SDL_Vertex corners[4] = {{{r.x, r.y}, colour, centre},
+                                   {{r.x + r.w, r.y}, colour, centre},
+                                   {{r.x, r.y + r.h}, colour, centre},
+                                   {{r.x + r.w, r.y + r.h}, colour, centre}};
     SDL_RenderGeometry(renderer_, white_.get(), corners, 4, kQuad, 6);
 }
 
@@ -178,9 +187,12 @@ void Canvas::drawOne(const Draw& d) {
     // Blending an opaque texel over anything gives the texel: copying is the same, and cheaper.
     SDL_SetTextureBlendMode(texture, d.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const bool whole = d.source.w == d.width && d.source.h == d.height;
-    if (!whole) drawMoved(renderer_, texture, d.matrix.data(), d.source, d.alpha);
-    else if (isSkewed(d.matrix.data())) drawSkewed(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
-    else drawRotated(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
+    if (!whole)
+        drawMoved(renderer_, texture, d.matrix.data(), d.source, d.alpha);
+    else if (isSkewed(d.matrix.data()))
+        drawSkewed(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
+    else
+        drawRotated(renderer_, texture, d.matrix.data(), d.width, d.height, d.alpha);
 }
 
 // Blended as the texture would be: its straight alpha times the draw's.
@@ -196,14 +208,19 @@ void Canvas::fillOne(const Draw& d) {
 void Canvas::replay(const Frame& frame, int w, int h, const SDL_Rect* area) {
     const SDL_Rect target = area ? *area : SDL_Rect{0, 0, w, h};
     size_t first = frame.draws.size();
-    auto covers = [&](const Draw& d) { return d.opaque && coversRect(d.matrix.data(), d.width, d.height, target); };
+    auto covers = [&](const Draw& d) {
+        return d.opaque && coversRect(d.matrix.data(), d.width, d.height, target);
+    };
     while (first > 0 && !covers(frame.draws[first - 1])) --first;
     if (area) SDL_RenderSetClipRect(renderer_, area);
     // Nothing under a draw that covers the target shows: neither the clear nor earlier draws.
     // (A clear ignores the clip rectangle.)
-    if (first > 0) --first;
-    else if (area) fill(target, frame.clear);
-    else clear(frame.clear);
+    if (first > 0)
+        --first;
+    else if (area)
+        fill(target, frame.clear);
+    else
+        clear(frame.clear);
     for (size_t i = first; i < frame.draws.size(); ++i)
         if (!area || SDL_HasIntersection(&frame.draws[i].bounds, area)) drawOne(frame.draws[i]);
     clearOutsideClip(frame, w, h);
@@ -215,15 +232,19 @@ void Canvas::replay(const Frame& frame, int w, int h, const SDL_Rect* area) {
 void Canvas::clearOutsideClip(const Frame& frame, int w, int h) {
     if (!frame.clip) return;
     const SDL_Rect& clip = *frame.clip;
-    const auto within = [](int64_t v, int low, int high) { return static_cast<int>(std::clamp<int64_t>(v, low, high)); };
+    const auto within = [](int64_t v, int low, int high) {
+        return static_cast<int>(std::clamp<int64_t>(v, low, high));
+    };
     const int x0 = within(clip.x, 0, w), y0 = within(clip.y, 0, h);
     const int x1 = within(int64_t{clip.x} + clip.w, x0, w), y1 = within(int64_t{clip.y} + clip.h, y0, h);
-    const SDL_Rect bands[4] = {{0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
+    const SDL_Rect bands[4] = {
+        {0, 0, w, y0}, {0, y1, w, h - y1}, {0, y0, x0, y1 - y0}, {x1, y0, w - x1, y1 - y0}};
     for (const SDL_Rect& band : bands)
         if (band.w > 0 && band.h > 0) fill(band, frame.clear);
 }
 
-std::optional<std::vector<SDL_Rect>> Canvas::changes(const Frame& before, const Frame& after, int w, int h) const {
+std::optional<std::vector<SDL_Rect>> Canvas::changes(const Frame& before, const Frame& after, int w,
+                                                     int h) const {
     if (before.clear != after.clear || !sameClip(before.clip, after.clip)) return std::nullopt;
     // Draws are matched by their place in the frame: a pixel that no unmatched draw of either
     // frame touches is covered by the same draws in the same order in both.
@@ -257,7 +278,8 @@ bool Canvas::showParts(const std::vector<SDL_Rect>& rects, int w, int h) {
     // The flush draws what is queued and makes this renderer's context, and so its window, the
     // current one.
     SDL_RenderFlush(renderer_);
-    if (software_) return SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
+    if (software_)
+        return SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) == 0;
     return subBuffer_.copy(rects, w, h);
 }
 
@@ -293,8 +315,9 @@ void Canvas::clip(int x, int y, int width, int height) {
     drawing_.clip = SDL_Rect{x, y, std::max(width, 0), std::max(height, 0)};
 }
 
-void Canvas::draw(const std::shared_ptr<SDL_Texture>& texture, uint64_t content, int width, int height, const double* m,
-                  double alpha, bool smoothing, bool opaque, const SDL_Rect& visible, std::optional<uint32_t> texel) {
+void Canvas::draw(const std::shared_ptr<SDL_Texture>& texture, uint64_t content, int width, int height,
+                  const double* m, double alpha, bool smoothing, bool opaque, const SDL_Rect& visible,
+                  std::optional<uint32_t> texel) {
     const int alpha8 = static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
     if (!texture || !m || alpha8 == 0 || visible.w <= 0 || visible.h <= 0) return;
     if (m[0] * m[3] - m[1] * m[2] == 0) return; // flattened to a line: nothing shows
@@ -302,8 +325,16 @@ void Canvas::draw(const std::shared_ptr<SDL_Texture>& texture, uint64_t content,
     // texture, as they always have.
     const SDL_Rect source = isMoveOnly(m) ? visible : SDL_Rect{0, 0, width, height};
     const bool upright = m[1] == 0 && m[2] == 0;
-    drawing_.draws.push_back(Draw{texture, content, width, height, {m[0], m[1], m[2], m[3], m[4], m[5]},
-                                  static_cast<Uint8>(alpha8), smoothing, opaque && alpha8 == 255, source, boundsOf(m, source),
+    drawing_.draws.push_back(Draw{texture,
+                                  content,
+                                  width,
+                                  height,
+                                  {m[0], m[1], m[2], m[3], m[4], m[5]},
+                                  static_cast<Uint8>(alpha8),
+                                  smoothing,
+                                  opaque && alpha8 == 255,
+                                  source,
+                                  boundsOf(m, source),
                                   texel && upright ? texel : std::nullopt});
 }
 
@@ -338,14 +369,15 @@ void Canvas::repaint() {
 
 bool Canvas::read(int x, int y, int width, int height, uint32_t* out) {
     int w = 0, h = 0;
-    if (!out || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || x < 0 || y < 0 || width <= 0 || height <= 0 ||
-        x > w - width || y > h - height)
+    if (!out || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || x < 0 || y < 0 || width <= 0 ||
+        height <= 0 || x > w - width || y > h - height)
         return false;
     const SDL_Rect rect{x, y, width, height};
     if (shown() && backHoldsPresented_ && !stale_ && w == backWidth_ && h == backHeight_)
         return SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, out, width * 4) == 0;
     if (!readBack_ || w != readWidth_ || h != readHeight_) {
-        readBack_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        readBack_.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
         readWidth_ = w;
         readHeight_ = h;
         if (!readBack_) return false;

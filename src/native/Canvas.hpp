@@ -40,8 +40,9 @@ public:
     // matrix a b c d tx ty maps texture pixel (u, v) to (a*u + c*v + tx, b*u + d*v + ty).
     // content: a stamp of the texture's pixels, new at every upload; opaque: every texel's alpha
     // is 0xFF; visible: the texels that show (empty: none does); texel: the colour of a 1 x 1 texture.
-    void draw(const std::shared_ptr<SDL_Texture>& texture, uint64_t content, int width, int height, const double* matrix,
-              double alpha, bool smoothing, bool opaque, const SDL_Rect& visible, std::optional<uint32_t> texel);
+    void draw(const std::shared_ptr<SDL_Texture>& texture, uint64_t content, int width, int height,
+              const double* matrix, double alpha, bool smoothing, bool opaque, const SDL_Rect& visible,
+              std::optional<uint32_t> texel);
     void present();
     // The window's size or full-screen state changes: the next frame is presented whole.
     void invalidate() { stale_ = true; }
@@ -59,9 +60,9 @@ private:
         std::array<double, 6> matrix;
         Uint8 alpha;
         bool smoothing;
-        bool opaque; // the texture, and alpha 255
-        SDL_Rect source; // the part of the texture drawn: the visible texels of a moved copy
-        SDL_Rect bounds; // window pixels it may touch, before clipping to the window
+        bool opaque;                  // the texture, and alpha 255
+        SDL_Rect source;              // the part of the texture drawn: the visible texels of a moved copy
+        SDL_Rect bounds;              // window pixels it may touch, before clipping to the window
         std::optional<uint32_t> fill; // drawn as a rectangle of this colour (a one-texel texture, upright)
         bool sameAs(const Draw& other) const;
     };
@@ -95,7 +96,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     bool software_ = false;
-    SubBufferCopy subBuffer_; // OpenGL on GLX with the MESA copy: the back buffer stays
+    SubBufferCopy subBuffer_;         // OpenGL on GLX with the MESA copy: the back buffer stays
     bool backHoldsPresented_ = false; // the back buffer holds the presented frame at backWidth_ x backHeight_
     int backWidth_ = 0, backHeight_ = 0;
     // The window may not show the presented frame, or its size changed: the next one is presented
@@ -103,8 +104,8 @@ private:
     bool stale_ = true;
 
     Frame drawing_, presented_;
-    TexturePtr white_;          // what fills are drawn with on OpenGL
-    TexturePtr readBack_;       // made on the first read, the drawable's size
+    TexturePtr white_;    // what fills are drawn with on OpenGL
+    TexturePtr readBack_; // made on the first read, the drawable's size
     int readWidth_ = 0, readHeight_ = 0;
 };
 

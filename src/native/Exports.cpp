@@ -3,10 +3,10 @@
 #include "native/Entries.hpp"
 #include "native/Guard.hpp"
 
-#define LIME_NATIVE_EXPORT(ret, name, params, args, failure)                                           \
-    LIME_EXPORT ret name params {                                                                       \
-        return native::guarded<ret>(                                                                    \
-            #name, [&]() -> ret { return native::entry::name args; }, []() -> ret { return failure; }); \
+#define LIME_NATIVE_EXPORT(ret, name, params, args, failure)                                                 \
+    LIME_EXPORT ret name params {                                                                            \
+        return native::guarded<ret>(                                                                         \
+            #name, [&]() -> ret { return native::entry::name args; }, []() -> ret { return failure; });      \
     }
 
 extern "C" {

@@ -47,9 +47,11 @@ struct FontFile {
 
     static FontFile* of(FT_Stream stream) { return static_cast<FontFile*>(stream->descriptor.pointer); }
     // A count of 0 is a seek: 0 on success.
-    static unsigned long read(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    static unsigned long read(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                              unsigned long count) {
         std::FILE* file = of(stream)->file;
-        if (offset > static_cast<unsigned long>(LONG_MAX) || std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
+        if (offset > static_cast<unsigned long>(LONG_MAX) ||
+            std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0)
             return count == 0 ? 1 : 0;
         return count == 0 ? 0 : static_cast<unsigned long>(std::fread(buffer, 1, count, file));
     }
@@ -127,15 +129,20 @@ std::unique_ptr<lime_font> lime_font::openMemory(const unsigned char* data, size
     // FreeType reads the face lazily from the buffer, so the font keeps its own copy.
     std::vector<unsigned char> copy(data, data + size);
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(library, copy.data(), static_cast<FT_Long>(copy.size()), 0, &face) != 0) return nullptr;
+    if (FT_New_Memory_Face(library, copy.data(), static_cast<FT_Long>(copy.size()), 0, &face) != 0)
+        return nullptr;
     return adopt(FacePtr(face), std::move(copy));
 }
 
 lime_font_metrics lime_font::metrics() const {
     const FT_Face face = face_.get();
-    return lime_font_metrics{face->ascender,          face->descender,           face->height,
-                             static_cast<int>(face->num_glyphs), face->underline_position,
-                             face->underline_thickness, face->units_per_EM};
+    return lime_font_metrics{face->ascender,
+                             face->descender,
+                             face->height,
+                             static_cast<int>(face->num_glyphs),
+                             face->underline_position,
+                             face->underline_thickness,
+                             face->units_per_EM};
 }
 
 bool lime_font::useSize(int pixelSize) {
@@ -150,7 +157,8 @@ bool lime_font::useSize(int pixelSize) {
         }
         FT_Size size = nullptr;
         if (FT_New_Size(face_.get(), &size) != 0) return false;
-        if (FT_Activate_Size(size) != 0 || FT_Set_Pixel_Sizes(face_.get(), 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+        if (FT_Activate_Size(size) != 0 ||
+            FT_Set_Pixel_Sizes(face_.get(), 0, static_cast<FT_UInt>(pixelSize)) != 0) {
             FT_Done_Size(size);
             activeSize_ = 0;
             return false;
@@ -200,7 +208,8 @@ bool lime_font::renderGlyph(uint32_t codepoint, int pixelSize, lime_glyph* out) 
     if (FT_IS_SCALABLE(face_.get())) flags |= FT_LOAD_NO_BITMAP;
     if (FT_Load_Glyph(face_.get(), index, flags) != 0) return false;
     FT_GlyphSlot slot = face_->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return false;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0)
+        return false;
     copyBitmap(slot->bitmap);
     out->width = static_cast<int>(slot->bitmap.width);
     out->height = static_cast<int>(slot->bitmap.rows);
@@ -216,7 +225,9 @@ namespace native::entry {
 
 lime_font* lime_font_open_file(const char* path) { return lime_font::openFile(path).release(); }
 
-lime_font* lime_font_open_memory(const unsigned char* data, size_t size) { return lime_font::openMemory(data, size).release(); }
+lime_font* lime_font_open_memory(const unsigned char* data, size_t size) {
+    return lime_font::openMemory(data, size).release();
+}
 
 void lime_font_close(lime_font* font) { std::unique_ptr<lime_font> owned(font); }
 
@@ -226,7 +237,8 @@ void lime_font_get_metrics(lime_font* font, lime_font_metrics* out) {
 
 const char* lime_font_get_family(lime_font* font) { return font ? font->family() : ""; }
 
-void lime_font_get_line_metrics(lime_font* font, int pixel_size, int* ascent, int* descent, int* line_height) {
+void lime_font_get_line_metrics(lime_font* font, int pixel_size, int* ascent, int* descent,
+                                int* line_height) {
     if (font) {
         font->lineMetrics(pixel_size, ascent, descent, line_height);
         return;
@@ -242,7 +254,8 @@ int lime_font_render_glyph(lime_font* font, uint32_t codepoint, int pixel_size, 
 int lime_font_find_fallback(const char* family, char* out_path, int capacity) {
     const std::string file = findFontFile(family);
     // A path that does not fit is no answer: a cut path would name another file.
-    if (file.empty() || !out_path || capacity <= 0 || file.size() + 1 > static_cast<size_t>(capacity)) return 0;
+    if (file.empty() || !out_path || capacity <= 0 || file.size() + 1 > static_cast<size_t>(capacity))
+        return 0;
     std::memcpy(out_path, file.c_str(), file.size() + 1);
     return static_cast<int>(file.size());
 }

@@ -42,7 +42,7 @@ private:
     std::vector<unsigned char> data_; // the face reads from here when opened from memory
     native::FacePtr face_;
     std::string family_;
-    std::map<int, FT_Size> sizes_;    // owned by face_, freed with it
+    std::map<int, FT_Size> sizes_; // owned by face_, freed with it
     int activeSize_ = 0;
     std::vector<unsigned char> coverage_;
 };

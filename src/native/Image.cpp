@@ -47,7 +47,8 @@ public:
 
     // The picture's full size, once known: within the bounds, and the size asked for.
     bool begin(uint32_t width, uint32_t height) {
-        if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || uint64_t{width} * height > kMaxPixels)
+        if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
+            uint64_t{width} * height > kMaxPixels)
             return false;
         if (!isCheck()) return width == width_ && height == height_;
         width_ = width;
@@ -61,8 +62,10 @@ public:
     // Before the first row: a check's row holds `bytes` (a scaled-down JPEG row is shorter than the
     // picture's); a band holds its rows.
     void reserve(size_t bytes) {
-        if (isCheck()) row_.resize(bytes);
-        else if (band_) buffer_.resize(size_t{std::min(bandRows_, height_)} * width_);
+        if (isCheck())
+            row_.resize(bytes);
+        else if (band_)
+            buffer_.resize(size_t{std::min(bandRows_, height_)} * width_);
     }
     unsigned char* row(uint32_t y) {
         if (out_) return reinterpret_cast<unsigned char*>(out_ + size_t{y} * width_);
@@ -124,7 +127,8 @@ void cmykToArgb(unsigned char* p, size_t count, bool inverted) {
     for (size_t i = 0; i < count; ++i, p += 4) {
         unsigned c = p[0], m = p[1], y = p[2], k = p[3];
         if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-        const uint32_t argb = 0xFF000000u | (c * k + 127) / 255 << 16 | (m * k + 127) / 255 << 8 | (y * k + 127) / 255;
+        const uint32_t argb =
+            0xFF000000u | (c * k + 127) / 255 << 16 | (m * k + 127) / 255 << 8 | (y * k + 127) / 255;
         std::memcpy(p, &argb, 4);
     }
 }
@@ -159,7 +163,8 @@ bool readJpeg(JpegDecode& d, const unsigned char* data, size_t size, Rows& rows)
         for (JDIMENSION i = 0; i < count; ++i) batch[i] = rows.row(first + i);
         if (jpeg_read_scanlines(&d.info, batch, count) == 0) return false;
         if (cmyk && !rows.isCheck())
-            for (JDIMENSION y = first; y < d.info.output_scanline; ++y) cmykToArgb(rows.row(y), rows.width(), d.info.saw_Adobe_marker);
+            for (JDIMENSION y = first; y < d.info.output_scanline; ++y)
+                cmykToArgb(rows.row(y), rows.width(), d.info.saw_Adobe_marker);
         rows.decodedUpTo(d.info.output_scanline);
     }
     jpeg_finish_decompress(&d.info);
@@ -180,9 +185,7 @@ void pngRead(png_structp png, png_bytep out, size_t count) {
     source->offset += count;
 }
 
-[[noreturn]] void pngFail(png_structp png, png_const_charp) {
-    png_longjmp(png, 1);
-}
+[[noreturn]] void pngFail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void pngQuiet(png_structp, png_const_charp) {}
 
 struct PngDecode {
@@ -234,9 +237,7 @@ bool readPng(PngDecode& d, Rows& rows) {
 
 // --- the entry
 
-bool isPng(const unsigned char* data, size_t size) {
-    return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
-}
+bool isPng(const unsigned char* data, size_t size) { return size >= 8 && png_sig_cmp(data, 0, 8) == 0; }
 bool isJpeg(const unsigned char* data, size_t size) {
     return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
@@ -258,7 +259,8 @@ bool decode(const unsigned char* data, size_t size, Rows& rows) {
 
 } // namespace
 
-bool decodeInBands(const unsigned char* data, size_t size, uint32_t width, uint32_t height, const PictureBand& band) {
+bool decodeInBands(const unsigned char* data, size_t size, uint32_t width, uint32_t height,
+                   const PictureBand& band) {
     Rows rows(width, height, band);
     return decode(data, size, rows);
 }

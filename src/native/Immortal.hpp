@@ -8,11 +8,9 @@
 
 namespace native {
 
-template <class T>
-class Immortal {
+template <class T> class Immortal {
 public:
-    template <class... Args>
-    explicit Immortal(Args&&... args) {
+    template <class... Args> explicit Immortal(Args&&... args) {
         ::new (static_cast<void*>(storage_)) T(std::forward<Args>(args)...);
     }
     Immortal(const Immortal&) = delete;

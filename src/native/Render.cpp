@@ -23,10 +23,14 @@ public:
         const auto shows = [](uint32_t argb) { return argb >= 0x01000000u; };
         for (int y = top; y < top + count; ++y) {
             const uint32_t* row = rows + static_cast<size_t>(y - top) * static_cast<size_t>(width_);
-            opaque_ = opaque_ && std::all_of(row, row + width_, [](uint32_t argb) { return argb >= 0xFF000000u; });
+            opaque_ =
+                opaque_ && std::all_of(row, row + width_, [](uint32_t argb) { return argb >= 0xFF000000u; });
             const uint32_t* first = std::find_if(row, row + width_, shows);
             if (first == row + width_) continue;
-            const uint32_t* last = std::find_if(std::make_reverse_iterator(row + width_), std::make_reverse_iterator(row), shows).base() - 1;
+            const uint32_t* last =
+                std::find_if(std::make_reverse_iterator(row + width_), std::make_reverse_iterator(row), shows)
+                    .base() -
+                1;
             left_ = std::min(left_, static_cast<int>(first - row));
             right_ = std::max(right_, static_cast<int>(last - row));
             top_ = std::min(top_, y);
@@ -70,10 +74,13 @@ bool uploadRows(lime_texture& texture, TexelSummary& summary, const uint32_t* ro
 bool uploadTransparent(lime_texture& texture) {
     TexelSummary summary(texture.width, texture.height);
     const int bandRows = std::min(texture.height, static_cast<int>(kBandRows));
-    const std::vector<uint32_t> transparent(static_cast<size_t>(texture.width) * static_cast<size_t>(bandRows), 0);
+    const std::vector<uint32_t> transparent(
+        static_cast<size_t>(texture.width) * static_cast<size_t>(bandRows), 0);
     bool uploaded = true;
     for (int top = 0; top < texture.height; top += bandRows)
-        uploaded = uploadRows(texture, summary, transparent.data(), top, std::min(bandRows, texture.height - top)) && uploaded;
+        uploaded =
+            uploadRows(texture, summary, transparent.data(), top, std::min(bandRows, texture.height - top)) &&
+            uploaded;
     summary.storeIn(texture);
     return uploaded;
 }
@@ -93,9 +100,11 @@ bool uploadDecoded(lime_texture& texture, const unsigned char* data, size_t size
     TexelSummary summary(texture.width, texture.height);
     bool uploaded = true;
     const PictureBand band = [&](const uint32_t* rows, uint32_t top, uint32_t count) {
-        uploaded = uploadRows(texture, summary, rows, static_cast<int>(top), static_cast<int>(count)) && uploaded;
+        uploaded =
+            uploadRows(texture, summary, rows, static_cast<int>(top), static_cast<int>(count)) && uploaded;
     };
-    if (!decodeInBands(data, size, static_cast<uint32_t>(texture.width), static_cast<uint32_t>(texture.height), band))
+    if (!decodeInBands(data, size, static_cast<uint32_t>(texture.width),
+                       static_cast<uint32_t>(texture.height), band))
         return uploadTransparent(texture);
     summary.storeIn(texture);
     return uploaded;
@@ -104,7 +113,8 @@ bool uploadDecoded(lime_texture& texture, const unsigned char* data, size_t size
 std::unique_ptr<lime_texture> makeTexture(lime_window* window, int width, int height,
                                           const std::function<bool(lime_texture&)>& fill) {
     if (!window || width <= 0 || height <= 0 || width > INT_MAX / 4) return nullptr;
-    TexturePtr texture(SDL_CreateTexture(window->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height));
+    TexturePtr texture(SDL_CreateTexture(window->renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, width, height));
     if (!texture || SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND) != 0) return nullptr;
     auto made = std::make_unique<lime_texture>(window, std::move(texture), width, height);
     if (!fill(*made)) return nullptr;
@@ -120,9 +130,10 @@ lime_texture* lime_texture_create(lime_window* window, int width, int height, co
     return makeTexture(window, width, height, [&](lime_texture& t) { return upload(t, pixels); }).release();
 }
 
-lime_texture* lime_texture_create_from_image(lime_window* window, const unsigned char* data, size_t size, int width,
-                                             int height) {
-    return makeTexture(window, width, height, [&](lime_texture& t) { return uploadDecoded(t, data, size); }).release();
+lime_texture* lime_texture_create_from_image(lime_window* window, const unsigned char* data, size_t size,
+                                             int width, int height) {
+    return makeTexture(window, width, height, [&](lime_texture& t) { return uploadDecoded(t, data, size); })
+        .release();
 }
 
 void lime_texture_update(lime_texture* texture, const uint32_t* pixels) {
@@ -142,10 +153,11 @@ void lime_render_clip(lime_window* window, int x, int y, int width, int height) 
     if (window) window->canvas().clip(x, y, width, height);
 }
 
-void lime_render_draw(lime_window* window, lime_texture* texture, const double* matrix, double alpha, int smoothing) {
+void lime_render_draw(lime_window* window, lime_texture* texture, const double* matrix, double alpha,
+                      int smoothing) {
     if (window && texture && texture->owner == window)
-        window->canvas().draw(texture->texture, texture->content, texture->width, texture->height, matrix, alpha,
-                              smoothing != 0, texture->opaque, texture->visible, texture->texel);
+        window->canvas().draw(texture->texture, texture->content, texture->width, texture->height, matrix,
+                              alpha, smoothing != 0, texture->opaque, texture->visible, texture->texel);
 }
 
 void lime_render_present(lime_window* window) {

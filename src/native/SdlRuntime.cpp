@@ -37,7 +37,9 @@ bool SdlRuntime::eventsReady() {
 SDL_Cursor* SdlRuntime::cursor(int which) {
     if (!videoReady()) return nullptr;
     SDL_Cursor*& slot = which == LIME_CURSOR_POINTER ? hand_ : arrow_;
-    if (!slot) slot = SDL_CreateSystemCursor(which == LIME_CURSOR_POINTER ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+    if (!slot)
+        slot = SDL_CreateSystemCursor(which == LIME_CURSOR_POINTER ? SDL_SYSTEM_CURSOR_HAND
+                                                                   : SDL_SYSTEM_CURSOR_ARROW);
     return slot;
 }
 

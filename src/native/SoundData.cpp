@@ -22,7 +22,8 @@ bool isWav(const unsigned char* d, size_t n) {
 // for the A-law and mu-law formats, the time to convert it) only to be refused as cut off.
 bool chunksFit(const unsigned char* d, size_t n) {
     for (size_t at = 12; n - at >= 8;) {
-        const size_t length = size_t{d[at + 4]} | size_t{d[at + 5]} << 8 | size_t{d[at + 6]} << 16 | size_t{d[at + 7]} << 24;
+        const size_t length =
+            size_t{d[at + 4]} | size_t{d[at + 5]} << 8 | size_t{d[at + 6]} << 16 | size_t{d[at + 7]} << 24;
         if (length > n - at - 8) return false;
         if (std::memcmp(d + at, "data", 4) == 0) return true;
         at += 8 + length + (length & 1);
@@ -32,7 +33,9 @@ bool chunksFit(const unsigned char* d, size_t n) {
 }
 bool isOgg(const unsigned char* d, size_t n) { return n >= 4 && std::memcmp(d, "OggS", 4) == 0; }
 
-bool usable(int rate, int channels) { return rate > 0 && channels >= 1 && channels <= SoundData::kMaxChannels; }
+bool usable(int rate, int channels) {
+    return rate > 0 && channels >= 1 && channels <= SoundData::kMaxChannels;
+}
 
 struct WavFree {
     void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
@@ -57,7 +60,8 @@ bool toSigned16(const SDL_AudioSpec& spec, const Uint8* buffer, Uint32 length, s
         return true;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels,
+                          spec.freq) < 0)
         return false;
     // SDL converts in place in a buffer len_mult times the input.
     std::vector<int16_t> work((static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult) + 1) / 2);
@@ -75,7 +79,8 @@ std::optional<SoundData> decodeWav(const unsigned char* data, size_t size) {
     SDL_AudioSpec spec;
     Uint8* raw = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &spec, &raw, &length)) return std::nullopt;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &spec, &raw, &length))
+        return std::nullopt;
     std::unique_ptr<Uint8, WavFree> buffer(raw);
     if (!usable(spec.freq, spec.channels)) return std::nullopt;
     SoundData sound;
@@ -86,8 +91,9 @@ std::optional<SoundData> decodeWav(const unsigned char* data, size_t size) {
         // to fault in); a trailing part of a frame is never read.
         sound.frames = length / sizeof(int16_t) / static_cast<size_t>(sound.channels);
         if (sound.frames > 0)
-            sound.keep(reinterpret_cast<const int16_t*>(buffer.release()),
-                       [](const int16_t* samples) { SDL_FreeWAV(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples))); });
+            sound.keep(reinterpret_cast<const int16_t*>(buffer.release()), [](const int16_t* samples) {
+                SDL_FreeWAV(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples)));
+            });
         return sound;
     }
     std::vector<int16_t> samples;
@@ -113,8 +119,9 @@ struct MemoryFile {
     }
     static int seek(void* self, ogg_int64_t offset, int whence) {
         auto& f = *static_cast<MemoryFile*>(self);
-        const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f.at)
-                                                                              : static_cast<ogg_int64_t>(f.size);
+        const ogg_int64_t base = whence == SEEK_SET   ? 0
+                                 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f.at)
+                                                      : static_cast<ogg_int64_t>(f.size);
         const ogg_int64_t to = base + offset;
         if (to < 0 || to > static_cast<ogg_int64_t>(f.size)) return -1;
         f.at = static_cast<size_t>(to);
@@ -135,7 +142,8 @@ bool sameFormatThroughout(OggVorbis_File& file, int rate, int channels) {
 bool readAll(OggVorbis_File& file, SoundData& sound) {
     std::vector<int16_t> all;
     const ogg_int64_t total = ov_pcm_total(&file, -1);
-    if (total > 0 && total <= (ogg_int64_t{1} << 26)) all.reserve(static_cast<size_t>(total) * sound.channels);
+    if (total > 0 && total <= (ogg_int64_t{1} << 26))
+        all.reserve(static_cast<size_t>(total) * sound.channels);
     char buffer[8192];
     const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
     for (;;) {
@@ -161,7 +169,8 @@ std::optional<SoundData> decodeOgg(const unsigned char* data, size_t size) {
     if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) return std::nullopt;
     const std::unique_ptr<OggVorbis_File, int (*)(OggVorbis_File*)> opened(&file, &ov_clear);
     const vorbis_info* info = ov_info(&file, 0);
-    if (!info || info->rate > INT_MAX || !usable(static_cast<int>(info->rate), info->channels)) return std::nullopt;
+    if (!info || info->rate > INT_MAX || !usable(static_cast<int>(info->rate), info->channels))
+        return std::nullopt;
     SoundData sound;
     sound.rate = static_cast<int>(info->rate);
     sound.channels = info->channels;

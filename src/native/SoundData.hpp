@@ -29,7 +29,7 @@ struct SoundData final {
     int rate = 0;     // frames per second, > 0
     int channels = 0; // 1..kMaxChannels
 
-  private:
+private:
     std::shared_ptr<const int16_t> samples_;
 };
 

@@ -24,8 +24,9 @@ template <class F> F glx(const char* name) { return reinterpret_cast<F>(SDL_GL_G
 SubBufferCopy::SubBufferCopy(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     const char* video = SDL_GetCurrentVideoDriver();
-    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strcmp(info.name, "opengl") != 0 ||
-        !video || std::strcmp(video, "x11") != 0 || (info.flags & SDL_RENDERER_PRESENTVSYNC))
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+        std::strcmp(info.name, "opengl") != 0 || !video || std::strcmp(video, "x11") != 0 ||
+        (info.flags & SDL_RENDERER_PRESENTVSYNC))
         return;
     x11_ = SDL_LoadObject("libX11.so.6");
     using Extensions = const char* (*)(void* display, int screen);
@@ -38,7 +39,8 @@ SubBufferCopy::SubBufferCopy(SDL_Renderer* renderer) {
     sync_ = function<Sync>(x11_, "XSync");
     getGeometry_ = function<GetGeometry>(x11_, "XGetGeometry");
     void* display = currentDisplay_ ? currentDisplay_() : nullptr;
-    const bool reachable = extensions && screenOf && display && currentDrawable_ && setErrorHandler_ && sync_ && getGeometry_;
+    const bool reachable =
+        extensions && screenOf && display && currentDrawable_ && setErrorHandler_ && sync_ && getGeometry_;
     const char* list = reachable ? extensions(display, screenOf(display)) : nullptr;
     if (list && std::strstr(list, "GLX_MESA_copy_sub_buffer")) copy_ = glx<Copy>("glXCopySubBufferMESA");
 }

@@ -35,7 +35,8 @@ private:
     using SetErrorHandler = ErrorHandler (*)(ErrorHandler handler);
     using Sync = int (*)(void* display, int discard);
     using GetGeometry = int (*)(void* display, unsigned long drawable, unsigned long* root, int* x, int* y,
-                                unsigned int* width, unsigned int* height, unsigned int* border, unsigned int* depth);
+                                unsigned int* width, unsigned int* height, unsigned int* border,
+                                unsigned int* depth);
 
     bool drawableIs(void* display, unsigned long drawable, int width, int height) const;
 

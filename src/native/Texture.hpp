@@ -26,7 +26,7 @@ struct lime_texture final {
     lime_window* owner;
     std::shared_ptr<SDL_Texture> texture;
     const int width, height;
-    bool opaque = false; // every pixel's alpha is 0xFF (as last uploaded)
+    bool opaque = false;  // every pixel's alpha is 0xFF (as last uploaded)
     uint64_t content = 0; // stamp of the pixels last uploaded, unique across textures
     // The texels that are not wholly transparent, with one texel around them (as last uploaded);
     // empty when all are.

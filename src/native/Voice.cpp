@@ -35,8 +35,8 @@ bool Voice::start(const SoundData& sound, int passes, double gain, double pan) {
     // through SDL's converter, which keeps mono mono (it is spread over both sides here).
     if (sound.rate != kOutputRate || sound.channels > kOutputChannels) {
         streamChannels_ = std::min(sound.channels, kOutputChannels);
-        stream_.reset(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(sound.channels), sound.rate, AUDIO_S16SYS,
-                                         static_cast<Uint8>(streamChannels_), kOutputRate));
+        stream_.reset(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(sound.channels), sound.rate,
+                                         AUDIO_S16SYS, static_cast<Uint8>(streamChannels_), kOutputRate));
         if (!stream_) return false;
         putFrames_ = putBlockFrames(sound.rate);
     }
@@ -61,7 +61,8 @@ size_t Voice::read(int16_t* out, size_t frames) {
     size_t done = 0;
     while (done < frames && passesLeft_ > 0) {
         const size_t count = std::min(frames - done, sound_->frames - position_);
-        std::memcpy(out + done * channels, sound_->samples() + position_ * channels, count * channels * sizeof(int16_t));
+        std::memcpy(out + done * channels, sound_->samples() + position_ * channels,
+                    count * channels * sizeof(int16_t));
         done += count;
         position_ += count;
         if (position_ == sound_->frames) {

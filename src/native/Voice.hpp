@@ -54,17 +54,17 @@ private:
     uint64_t convertedLength() const;
     void add(const int16_t* samples, int frames, int channels, int32_t* mix) const;
 
-    const SoundData* sound_ = nullptr; // null while idle
-    size_t position_ = 0;              // the next frame of the current pass
-    int passesLeft_ = 0;               // counting the current one
-    int32_t left_ = 0, right_ = 0;     // gains in 1/65536
+    const SoundData* sound_ = nullptr;                    // null while idle
+    size_t position_ = 0;                                 // the next frame of the current pass
+    int passesLeft_ = 0;                                  // counting the current one
+    int32_t left_ = 0, right_ = 0;                        // gains in 1/65536
     std::unique_ptr<SDL_AudioStream, StreamFree> stream_; // only when the sound's rate or layout differs
     int streamChannels_ = 0;
     // The converter keeps the end of its input back for its filter, and SDL's flush does not
     // always release it: every put is one block of this many frames, silence after the last
     // pass, and the voice ends after exactly the output frames its passes last.
     size_t putFrames_ = 0;
-    uint64_t fedFrames_ = 0;  // frames of the sound put into the stream
+    uint64_t fedFrames_ = 0;   // frames of the sound put into the stream
     uint64_t heardFrames_ = 0; // output frames taken from it
 };
 

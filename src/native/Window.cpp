@@ -45,11 +45,16 @@ Uint32 windowFlags(const lime_window_config& c, bool hardware) {
         int asked;
         Uint32 flag;
     } table[] = {
-        {c.resizable, SDL_WINDOW_RESIZABLE},         {c.borderless, SDL_WINDOW_BORDERLESS},
-        {c.hidden, SDL_WINDOW_HIDDEN},               {!c.hidden, SDL_WINDOW_SHOWN},
-        {c.maximized, SDL_WINDOW_MAXIMIZED},         {c.minimized, SDL_WINDOW_MINIMIZED},
-        {c.always_on_top, SDL_WINDOW_ALWAYS_ON_TOP}, {c.allow_high_dpi, SDL_WINDOW_ALLOW_HIGHDPI},
-        {c.fullscreen, SDL_WINDOW_FULLSCREEN_DESKTOP}, {hardware, SDL_WINDOW_OPENGL},
+        {c.resizable, SDL_WINDOW_RESIZABLE},
+        {c.borderless, SDL_WINDOW_BORDERLESS},
+        {c.hidden, SDL_WINDOW_HIDDEN},
+        {!c.hidden, SDL_WINDOW_SHOWN},
+        {c.maximized, SDL_WINDOW_MAXIMIZED},
+        {c.minimized, SDL_WINDOW_MINIMIZED},
+        {c.always_on_top, SDL_WINDOW_ALWAYS_ON_TOP},
+        {c.allow_high_dpi, SDL_WINDOW_ALLOW_HIGHDPI},
+        {c.fullscreen, SDL_WINDOW_FULLSCREEN_DESKTOP},
+        {hardware, SDL_WINDOW_OPENGL},
     };
     Uint32 flags = 0;
     for (const auto& row : table)
@@ -83,7 +88,8 @@ uint32_t clearColourOf(const lime_window_config& c) {
 using namespace native;
 
 lime_window::lime_window(WindowPtr window, RendererPtr renderer, uint32_t clear)
-    : window_(std::move(window)), renderer_(std::move(renderer)), canvas_(window_.get(), renderer_.get()), clear_(clear) {
+    : window_(std::move(window)), renderer_(std::move(renderer)), canvas_(window_.get(), renderer_.get()),
+      clear_(clear) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_.get(), &info);
     contextType_ = info.name && std::strcmp(info.name, "opengl") == 0 ? "opengl" : "software";
@@ -97,10 +103,13 @@ std::unique_ptr<lime_window> lime_window::create(const lime_window_config& c) {
     std::unique_ptr<lime_window> made;
     for (bool hardware : {true, false}) {
         if (made || (hardware && !c.hardware)) continue;
-        if (hardware) requestGlBuffers(c);
-        else SDL_GL_ResetAttributes();
-        WindowPtr window(SDL_CreateWindow(c.title ? c.title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          windowSide(c.width), windowSide(c.height), windowFlags(c, hardware)));
+        if (hardware)
+            requestGlBuffers(c);
+        else
+            SDL_GL_ResetAttributes();
+        WindowPtr window(SDL_CreateWindow(c.title ? c.title : "", SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, windowSide(c.width), windowSide(c.height),
+                                          windowFlags(c, hardware)));
         RendererPtr renderer = window ? makeRenderer(window.get(), c, hardware) : nullptr;
         if (!renderer) continue;
         made.reset(new lime_window(std::move(window), std::move(renderer), clearColourOf(c)));
@@ -147,15 +156,20 @@ double lime_window::scale() const {
     return w > 0 && pixelsWide > 0 ? static_cast<double>(pixelsWide) / w : 1.0;
 }
 
-bool lime_window::fullscreen() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool lime_window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void lime_window::setFullscreen(bool on) {
     if (on == fullscreen()) return;
     canvas_.invalidate();
-    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreenNotice_ = on;
+    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        fullscreenNotice_ = on;
 }
 
-std::optional<bool> lime_window::takeFullscreenNotice() { return std::exchange(fullscreenNotice_, std::nullopt); }
+std::optional<bool> lime_window::takeFullscreenNotice() {
+    return std::exchange(fullscreenNotice_, std::nullopt);
+}
 
 bool lime_window::noteReportedSize(int width, int height) {
     if (width == reportedWidth_ && height == reportedHeight_) return false;
@@ -198,6 +212,8 @@ void lime_window_set_cursor(lime_window* window, int cursor) {
     if (SDL_Cursor* shape = SdlRuntime::instance().cursor(cursor)) SDL_SetCursor(shape);
 }
 
-const char* lime_window_get_context_type(lime_window* window) { return window ? window->contextType() : "software"; }
+const char* lime_window_get_context_type(lime_window* window) {
+    return window ? window->contextType() : "software";
+}
 
 } // namespace native::entry

@@ -42,7 +42,8 @@ runtime::ClassInfo bitmapDataClass() {
     info.create = [](const std::vector<runtime::Dynamic>& a) -> runtime::ObjectPtr {
         const runtime::Dynamic fill = arg(a, 3);
         return std::make_shared<display::BitmapData>(arg(a, 0).asInt(), arg(a, 1).asInt(), flag(a, 2, true),
-                                                     fill.isNull() ? 0xFFFFFFFFu : static_cast<uint32_t>(fill.asInt()));
+                                                     fill.isNull() ? 0xFFFFFFFFu
+                                                                   : static_cast<uint32_t>(fill.asInt()));
     };
     return info;
 }
@@ -57,24 +58,30 @@ std::vector<runtime::ClassInfo> openflClasses() {
         text::TextField::classInfo(),
         text::TextFormat::classInfo(),
         runtime::classInfoOf<events::EventDispatcher>("openfl.events.EventDispatcher", ""),
-        runtime::classInfoOf<display::DisplayObject>("openfl.display.DisplayObject", "openfl.events.EventDispatcher"),
-        runtime::classInfoOf<display::InteractiveObject>("openfl.display.InteractiveObject", "openfl.display.DisplayObject"),
+        runtime::classInfoOf<display::DisplayObject>("openfl.display.DisplayObject",
+                                                     "openfl.events.EventDispatcher"),
+        runtime::classInfoOf<display::InteractiveObject>("openfl.display.InteractiveObject",
+                                                         "openfl.display.DisplayObject"),
         runtime::classInfoOf<display::DisplayObjectContainer>("openfl.display.DisplayObjectContainer",
                                                               "openfl.display.InteractiveObject"),
-        runtime::classInfoOf<display::Sprite>("openfl.display.Sprite", "openfl.display.DisplayObjectContainer"),
+        runtime::classInfoOf<display::Sprite>("openfl.display.Sprite",
+                                              "openfl.display.DisplayObjectContainer"),
         runtime::classInfoOf<display::MovieClip>("openfl.display.MovieClip", "openfl.display.Sprite"),
         named("openfl.display.Stage", "openfl.display.DisplayObjectContainer"),
         runtime::classInfoOf<display::Bitmap>("openfl.display.Bitmap", "openfl.display.DisplayObject"),
         bitmapDataClass(),
-        runtime::classInfoOf<display::SimpleButton>("openfl.display.SimpleButton", "openfl.display.InteractiveObject"),
-        runtime::classInfoOf<display::LoaderInfo>("openfl.display.LoaderInfo", "openfl.events.EventDispatcher"),
+        runtime::classInfoOf<display::SimpleButton>("openfl.display.SimpleButton",
+                                                    "openfl.display.InteractiveObject"),
+        runtime::classInfoOf<display::LoaderInfo>("openfl.display.LoaderInfo",
+                                                  "openfl.events.EventDispatcher"),
         runtime::classInfoOf<events::UncaughtErrorEvents>("openfl.events.UncaughtErrorEvents",
                                                           "openfl.events.EventDispatcher"),
         eventClass<events::Event>("openfl.events.Event", "", false),
         eventClass<events::MouseEvent>("openfl.events.MouseEvent", "openfl.events.Event", true),
         eventClass<events::FullScreenEvent>("openfl.events.FullScreenEvent", "openfl.events.Event", false),
         eventClass<events::ProgressEvent>("openfl.events.ProgressEvent", "openfl.events.Event", false),
-        eventClass<events::UncaughtErrorEvent>("openfl.events.UncaughtErrorEvent", "openfl.events.Event", true, true),
+        eventClass<events::UncaughtErrorEvent>("openfl.events.UncaughtErrorEvent", "openfl.events.Event",
+                                               true, true),
         eventClass<events::TimerEvent>("openfl.events.TimerEvent", "openfl.events.Event", false),
         runtime::classInfoOf<media::Sound>("openfl.media.Sound", "openfl.events.EventDispatcher"),
         named("openfl.media.SoundChannel", "openfl.events.EventDispatcher"),

@@ -18,11 +18,15 @@
 namespace runtime {
 
 // The argument at i; null past the end, as a missing argument reads.
-inline Dynamic argAt(const std::vector<Dynamic>& args, size_t i) { return i < args.size() ? args[i] : Dynamic(); }
+inline Dynamic argAt(const std::vector<Dynamic>& args, size_t i) {
+    return i < args.size() ? args[i] : Dynamic();
+}
 
 inline Dynamic fromNullable(const NullableString& s) { return s ? Dynamic(*s) : Dynamic(); }
 // Null stays null; any other value becomes its text form.
-inline NullableString toNullable(const Dynamic& v) { return v.isNull() ? NullableString() : NullableString(v.toText()); }
+inline NullableString toNullable(const Dynamic& v) {
+    return v.isNull() ? NullableString() : NullableString(v.toText());
+}
 
 // A number as a 32-bit integer: a float is truncated and clamped, NaN gives 0.
 inline int32_t toInt32(const Dynamic& v) {
@@ -75,7 +79,9 @@ template <class E> struct ByName<std::vector<E>> {
 };
 // Null or a list: any value but an array reads as null.
 template <class E> struct ByName<std::optional<std::vector<E>>> {
-    static Dynamic get(const std::optional<std::vector<E>>& o) { return o ? ByName<std::vector<E>>::get(*o) : Dynamic(); }
+    static Dynamic get(const std::optional<std::vector<E>>& o) {
+        return o ? ByName<std::vector<E>>::get(*o) : Dynamic();
+    }
     static std::optional<std::vector<E>> set(const Dynamic& v) {
         if (!v.asArray()) return std::nullopt;
         return ByName<std::vector<E>>::set(v);

@@ -46,7 +46,9 @@ bool ClassRegistry::isSubclassOf(const ClassInfo* cls, std::string_view name) co
     return false;
 }
 
-const ClassInfo* resolveClassByName(std::string_view name) { return ClassRegistry::instance().findClass(name); }
+const ClassInfo* resolveClassByName(std::string_view name) {
+    return ClassRegistry::instance().findClass(name);
+}
 
 ObjectPtr instantiateClass(const ClassInfo* cls, const std::vector<Dynamic>& args) {
     if (!cls || !cls->create) return nullptr;

@@ -16,8 +16,8 @@ namespace runtime {
 class SerializedValueReader;
 
 struct ClassInfo {
-    std::string name;                // full name, "openfl.display.Sprite"
-    std::string baseName;            // full name of the base class, "" for none
+    std::string name;     // full name, "openfl.display.Sprite"
+    std::string baseName; // full name of the base class, "" for none
     // Makes an instance and runs its constructor with the argument list.
     std::function<ObjectPtr(const std::vector<Dynamic>&)> create;
     // Makes an instance without running its constructor (value serialization's class forms).

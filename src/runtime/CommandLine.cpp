@@ -36,8 +36,10 @@ std::string readArgument(std::string_view line, size_t& at) {
             const size_t run = at - first;
             if (at < line.size() && line[at] == '"') {
                 argument.append(run / 2, '\\');
-                if (run % 2 == 1) argument += '"';
-                else quoted = !quoted;
+                if (run % 2 == 1)
+                    argument += '"';
+                else
+                    quoted = !quoted;
                 ++at;
             } else {
                 argument.append(run, '\\');

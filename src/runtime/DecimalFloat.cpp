@@ -42,13 +42,14 @@ double parseDecimalFloat(std::string_view text, size_t* used) {
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || text[0] == '-')) negative = text[start++] == '-';
     std::string_view rest = text.substr(start);
-    bool forms = !rest.empty() && (isDigit(rest[0]) || (rest.size() > 1 && rest[0] == '.' && isDigit(rest[1])));
+    bool forms =
+        !rest.empty() && (isDigit(rest[0]) || (rest.size() > 1 && rest[0] == '.' && isDigit(rest[1])));
     if (!forms) return std::numeric_limits<double>::quiet_NaN();
     double value = 0;
-    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
+    auto [end, ec] =
+        std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
     size_t length = size_t(end - rest.data());
-    if (ec == std::errc::result_out_of_range)
-        value = magnitude(rest.substr(0, length)) > 0 ? HUGE_VAL : 0.0;
+    if (ec == std::errc::result_out_of_range) value = magnitude(rest.substr(0, length)) > 0 ? HUGE_VAL : 0.0;
     if (used) *used = start + length;
     return negative ? -value : value;
 }

@@ -113,7 +113,9 @@ class Array {
 public:
     Array() = default;
     explicit Array(std::vector<Dynamic> items) : items(std::move(items)) {}
-    static ArrayPtr make(std::vector<Dynamic> items = {}) { return std::make_shared<Array>(std::move(items)); }
+    static ArrayPtr make(std::vector<Dynamic> items = {}) {
+        return std::make_shared<Array>(std::move(items));
+    }
     // Reading past the end gives null, as the program's arrays do.
     Dynamic at(size_t i) const { return i < items.size() ? items[i] : Dynamic(); }
     size_t size() const { return items.size(); }

@@ -24,8 +24,10 @@ bool isJsonNumber(std::string_view s) {
         return i > from;
     };
     if (i < n && s[i] == '-') ++i;
-    if (i < n && s[i] == '0') ++i;
-    else if (!digits()) return false;
+    if (i < n && s[i] == '0')
+        ++i;
+    else if (!digits())
+        return false;
     if (i < n && s[i] == '.' && (++i, !digits())) return false;
     if (i < n && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
@@ -150,7 +152,8 @@ Dynamic JsonReader::readNumber() {
     for (; pos_ < text_.size() && isNumberByte(text_[pos_]); ++pos_)
         integral = integral && (isDigit(text_[pos_]) || text_[pos_] == '-');
     std::string_view run = text_.substr(start, pos_ - start);
-    if (!isJsonNumber(run)) fail("Invalid number at position " + std::to_string(start) + ": " + std::string(run));
+    if (!isJsonNumber(run))
+        fail("Invalid number at position " + std::to_string(start) + ": " + std::string(run));
     if (integral && run.size() <= 10) { // fast path: at most 10 bytes always fit in 64 bits
         int64_t value = 0;
         for (char c : run.substr(run[0] == '-')) value = value * 10 + (c - '0');
@@ -158,7 +161,8 @@ Dynamic JsonReader::readNumber() {
         if (value >= INT32_MIN && value <= INT32_MAX) return Dynamic(int32_t(value));
     }
     double value = parseDecimalFloat(run);
-    if (value >= INT32_MIN && value <= INT32_MAX && value == std::trunc(value)) return Dynamic(int32_t(value));
+    if (value >= INT32_MIN && value <= INT32_MAX && value == std::trunc(value))
+        return Dynamic(int32_t(value));
     return Dynamic(value);
 }
 
@@ -205,7 +209,8 @@ void JsonReader::readEscape(std::string& out) {
         ++pos_;
         return;
     }
-    if (c != 'u') fail("Invalid escape sequence \\" + std::string(1, c) + " at position " + std::to_string(pos_));
+    if (c != 'u')
+        fail("Invalid escape sequence \\" + std::string(1, c) + " at position " + std::to_string(pos_));
     readUnicodeEscape(out);
 }
 

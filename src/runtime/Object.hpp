@@ -60,7 +60,9 @@ private:
 template <class M> struct ByName;
 
 namespace detail {
-inline Dynamic argumentAt(const std::vector<Dynamic>& args, size_t i) { return i < args.size() ? args[i] : Dynamic(); }
+inline Dynamic argumentAt(const std::vector<Dynamic>& args, size_t i) {
+    return i < args.size() ? args[i] : Dynamic();
+}
 
 // Calls f with the arguments converted to the parameter types A..., a missing one as null.
 template <class R, class... A, class F, size_t... I>
@@ -94,8 +96,7 @@ public:
     // A method taking the call's arguments; `fn` gets the object itself.
     Members& method(std::string name, std::function<Dynamic(T&, const std::vector<Dynamic>&)> fn) {
         auto get = [fn](const T& self) {
-            std::weak_ptr<T> weak =
-                std::static_pointer_cast<T>(const_cast<T&>(self).shared_from_this());
+            std::weak_ptr<T> weak = std::static_pointer_cast<T>(const_cast<T&>(self).shared_from_this());
             return Dynamic::function([weak, fn](const std::vector<Dynamic>& args) {
                 auto strong = weak.lock();
                 return strong ? fn(*strong, args) : Dynamic();
@@ -139,7 +140,8 @@ public:
     // A listener taking an event object E: it gets the call's first argument when that is an E,
     // otherwise an event that `fresh` makes.
     template <class E>
-    Members& listener(std::string name, void (T::*fn)(E&), std::type_identity_t<std::function<std::shared_ptr<E>()>> fresh) {
+    Members& listener(std::string name, void (T::*fn)(E&),
+                      std::type_identity_t<std::function<std::shared_ptr<E>()>> fresh) {
         return method(std::move(name), [fn, fresh](T& self, const std::vector<Dynamic>& args) {
             std::shared_ptr<E> event = detail::argumentAt(args, 0).template as<E>();
             if (!event) event = fresh();
@@ -166,12 +168,12 @@ private:
 // Forwards the Object by-name interface of class T to a static Members<T> table returned by
 // T::members(). Use inside the class body: QUILLFEN_BY_NAME_MEMBERS(GameEvent)
 #define QUILLFEN_BY_NAME_MEMBERS(T)                                                                          \
-    bool hasFieldByName(std::string_view n) const override { return T::members().find(n) != nullptr; }      \
-    ::runtime::Dynamic getFieldByName(std::string_view n) const override {                                  \
+    bool hasFieldByName(std::string_view n) const override { return T::members().find(n) != nullptr; }       \
+    ::runtime::Dynamic getFieldByName(std::string_view n) const override {                                   \
         auto* m = T::members().find(n);                                                                      \
         return m ? m->get(*this) : ::runtime::Dynamic();                                                     \
     }                                                                                                        \
-    void setFieldByName(std::string_view n, const ::runtime::Dynamic& v) override {                         \
+    void setFieldByName(std::string_view n, const ::runtime::Dynamic& v) override {                          \
         auto* m = T::members().find(n);                                                                      \
         if (m && m->set) m->set(*this, v);                                                                   \
     }                                                                                                        \

@@ -23,7 +23,8 @@
 namespace runtime {
 namespace {
 
-constexpr std::string_view kBase64Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
+constexpr std::string_view kBase64Alphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789%:";
 
 // Bytes outside the alphabet count as 0.
 constexpr std::array<uint8_t, 256> kBase64Values = [] {
@@ -71,7 +72,8 @@ std::vector<uint8_t> base64Decode(std::string_view in) {
 
 int tmField(std::string_view text, size_t at, size_t width) {
     int value = 0;
-    for (size_t i = at; i < at + width && isDigit(uint8_t(text[i])); ++i) value = value * 10 + (text[i] - '0');
+    for (size_t i = at; i < at + width && isDigit(uint8_t(text[i])); ++i)
+        value = value * 10 + (text[i] - '0');
     return value;
 }
 
@@ -108,7 +110,8 @@ struct DepthGuard {
 
 // ---- reading one value -------------------------------------------------------------------
 
-SerializedValueReader::SerializedValueReader(std::string_view text) : text_(text), resolver_(defaultResolver()) {}
+SerializedValueReader::SerializedValueReader(std::string_view text)
+    : text_(text), resolver_(defaultResolver()) {}
 
 SerializedValueReader::Resolver SerializedValueReader::defaultResolver() {
     return {[](std::string_view name) { return ClassRegistry::instance().findClass(name); },
@@ -462,7 +465,9 @@ Dynamic SerializedValueReader::readClass() {
     return Dynamic(std::make_shared<ClassValue>(*findClass(readName())));
 }
 
-Dynamic SerializedValueReader::readEnum() { return Dynamic(std::make_shared<ClassValue>(*findEnum(readName()))); }
+Dynamic SerializedValueReader::readEnum() {
+    return Dynamic(std::make_shared<ClassValue>(*findEnum(readName())));
+}
 
 // ---- entry points -------------------------------------------------------------------------------
 

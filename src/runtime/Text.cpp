@@ -39,8 +39,9 @@ int32_t parseHexadecimal(std::string_view text) {
             value = std::numeric_limits<uint32_t>::max();
         }
     }
-    const uint32_t pattern = overflow ? std::numeric_limits<uint32_t>::max()
-                                      : (negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value));
+    const uint32_t pattern =
+        overflow ? std::numeric_limits<uint32_t>::max()
+                 : (negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value));
     return static_cast<int32_t>(pattern);
 }
 

@@ -1,7 +1,7 @@
 // ApplicationMain.create and main: the compiled-in configuration, how a configuration object
 // overrides it, the window it becomes, and the run from start-up to the hand-over.
-#include "app/AppClasses.hpp"
 #include "app/ApplicationMain.hpp"
+#include "app/AppClasses.hpp"
 #include "app/DocumentClass.hpp"
 #include "lime/LimeClasses.hpp"
 #include "lime/system/System.hpp"
@@ -29,7 +29,6 @@ namespace {
 // worker thread running, and a forked copy of a threaded process can hang.
 void useThreadsafeDeathTests() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 } // namespace
-
 
 using runtime::Dynamic;
 using testsupport::FakeNative;
@@ -78,7 +77,8 @@ protected:
         const openfl::display::Stage* s = stage();
         if (!s) return false;
         const auto& root = s->rootClip();
-        return root->numChildren() > 0 && dynamic_cast<DocumentClass*>(root->getChildAt(root->numChildren() - 1).get());
+        return root->numChildren() > 0 &&
+               dynamic_cast<DocumentClass*>(root->getChildAt(root->numChildren() - 1).get());
     }
 
     // Runs create; `inLoop` looks at the program once the stage is handed over.
@@ -109,10 +109,22 @@ protected:
 
 TEST(ApplicationMainConfiguration, WindowAttributesHoldTheSixteenFieldsInOrder) {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"allowHighDPI", "false"}, {"alwaysOnTop", "false"}, {"borderless", "false"}, {"element", "null"},
-        {"frameRate", "60"},       {"fullscreen", "false"},  {"height", "600"},      {"hidden", "false"},
-        {"maximized", "false"},    {"minimized", "false"},   {"parameters", "object"}, {"resizable", "true"},
-        {"title", "quillfen"},     {"width", "800"},         {"x", "null"},          {"y", "null"},
+        {"allowHighDPI", "false"},
+        {"alwaysOnTop", "false"},
+        {"borderless", "false"},
+        {"element", "null"},
+        {"frameRate", "60"},
+        {"fullscreen", "false"},
+        {"height", "600"},
+        {"hidden", "false"},
+        {"maximized", "false"},
+        {"minimized", "false"},
+        {"parameters", "object"},
+        {"resizable", "true"},
+        {"title", "quillfen"},
+        {"width", "800"},
+        {"x", "null"},
+        {"y", "null"},
     };
     const auto attributes = ApplicationMain::windowAttributes();
     EXPECT_EQ(fieldsOf(*attributes), expected);
@@ -170,8 +182,9 @@ TEST_F(CreateRun, StartsTheDefaultWindowAndHandsTheStageOver) {
         EXPECT_EQ(f.window(0).title, "...quillfen...");
         EXPECT_EQ(c.width, 800);
         EXPECT_EQ(c.height, 600);
-        const int flags[] = {c.fullscreen, c.resizable, c.borderless, c.hidden,   c.maximized,   c.minimized,
-                             c.always_on_top, c.allow_high_dpi, c.hardware, c.vsync, c.depth, c.stencil};
+        const int flags[] = {c.fullscreen, c.resizable, c.borderless,    c.hidden,
+                             c.maximized,  c.minimized, c.always_on_top, c.allow_high_dpi,
+                             c.hardware,   c.vsync,     c.depth,         c.stencil};
         const int expectedFlags[] = {0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1};
         EXPECT_TRUE(std::equal(std::begin(flags), std::end(flags), std::begin(expectedFlags)));
         EXPECT_EQ(c.antialiasing, 0);
@@ -183,8 +196,8 @@ TEST_F(CreateRun, StartsTheDefaultWindowAndHandsTheStageOver) {
         auto* app = lime::app::Application::current();
         std::vector<std::string> meta;
         for (const auto& [key, value] : app->meta) meta.push_back(key + "=" + value);
-        EXPECT_EQ(meta, (std::vector<std::string>{"build=128", "company=tesmor", "file=quillfen", "name=quillfen",
-                                                  "packageName=quillfen", "version=1.0.0"}));
+        EXPECT_EQ(meta, (std::vector<std::string>{"build=128", "company=tesmor", "file=quillfen",
+                                                  "name=quillfen", "packageName=quillfen", "version=1.0.0"}));
         // The loading display has gone: the root clip holds the document alone.
         EXPECT_EQ(stage()->getChildAt(0), stage()->rootClip());
         EXPECT_EQ(stage()->rootClip()->numChildren(), 1);
@@ -205,12 +218,14 @@ TEST_F(CreateRun, AConfigurationObjectShapesTheWindow) {
 }
 
 TEST_F(CreateRun, TheCommandLineWinsOverTheConfigurationObject) {
-    const char* argv[] = {"quillfen", "--window-width=640", "--window-resizable=false", "--window-background=0x336699"};
+    const char* argv[] = {"quillfen", "--window-width=640", "--window-resizable=false",
+                          "--window-background=0x336699"};
     lime::system::System::setArgumentVector(4, argv);
     runCreate(config({{"width", 1024}, {"vsync", true}}), [&](FakeNative& f) {
         ASSERT_EQ(f.windowCount(), 1);
         const lime_window_config& c = f.window(0).config;
-        EXPECT_EQ((std::vector<int>{c.width, c.height, c.vsync, c.resizable}), (std::vector<int>{640, 600, 1, 0}));
+        EXPECT_EQ((std::vector<int>{c.width, c.height, c.vsync, c.resizable}),
+                  (std::vector<int>{640, 600, 1, 0}));
         EXPECT_EQ(c.background, 0x336699u);
         EXPECT_TRUE(stage()->letterboxed());
         EXPECT_EQ(stage()->stageWidth(), 640);
@@ -279,11 +294,11 @@ TEST_F(CreateRun, MainRegistersTheEntryPointAndStartsWithoutAConfiguration) {
         auto* app = lime::app::Application::current();
         app->onExit.add([app](int) { app->onExit.cancel(); });
         // Without a configuration the asset root is the program's own folder.
-        const std::string folder = lime::system::System::directoryOf(lime::system::System::executablePath()) + "/";
+        const std::string folder =
+            lime::system::System::directoryOf(lime::system::System::executablePath()) + "/";
         EXPECT_EQ(lime::utils::Assets::defaultRootPath, std::optional<std::string>(folder));
     });
     ApplicationMain::main();
     EXPECT_TRUE(lime::system::System::__applicationEntryPoint().exists("quillfen"));
     EXPECT_EQ(fake.execCalls(), 1);
 }
-

@@ -24,9 +24,7 @@ struct PlayerFixture : ::testing::Test {
     std::shared_ptr<openfl::text::TextField> field = std::make_shared<openfl::text::TextField>();
     std::shared_ptr<GameEvent> player;
 
-    void SetUp() override {
-        player = std::make_shared<GameEvent>(field, 20, 10);
-    }
+    void SetUp() override { player = std::make_shared<GameEvent>(field, 20, 10); }
 
     // One application update 10 ms later; true when the typing timer fired.
     bool tick() {
@@ -84,13 +82,19 @@ std::vector<ScriptCase> scriptCases() {
         {"CR LF line of 20 visible characters", A20 + "\r\nX", {{A20 + "\rX", 3, 22}}, false},
         {"CR LF blank line is not blank", std::string("A\r\n\r\nB"), {{"A\r\rB", 3, 4}}, false},
         {"ten lines fill a page", numberedLines(1, 11), {{joined(1, 10), 10, 21}, {"L11", 1, 3}}, false},
-        {"blank after a full page skipped", numberedLines(1, 10) + "\n\nL11",
-         {{joined(1, 10), 10, 21}, {"L11", 1, 3}}, false},
+        {"blank after a full page skipped",
+         numberedLines(1, 10) + "\n\nL11",
+         {{joined(1, 10), 10, 21}, {"L11", 1, 3}},
+         false},
         {"exactly ten lines", numberedLines(1, 10), {{joined(1, 10), 10, 21}}, false},
-        {"cut line is the tenth", numberedLines(1, 9) + "\n" + repeat("x", 25),
-         {{joined(1, 9) + repeat("x", 20), 10, 38}, {"xxxxx", 1, 5}}, false},
-        {"CR LF pages end only after ten lines", numberedLines(1, 12, "\r\n"),
-         {{numberedLines(1, 10, "\r") + "\r", 10, 31}, {"L11\rL12", 2, 7}}, false},
+        {"cut line is the tenth",
+         numberedLines(1, 9) + "\n" + repeat("x", 25),
+         {{joined(1, 9) + repeat("x", 20), 10, 38}, {"xxxxx", 1, 5}},
+         false},
+        {"CR LF pages end only after ten lines",
+         numberedLines(1, 12, "\r\n"),
+         {{numberedLines(1, 10, "\r") + "\r", 10, 31}, {"L11\rL12", 2, 7}},
+         false},
         {"end mark after a line", std::string("A\n[end]\nB"), {{"A", 1, 1}}, true},
         {"end mark with text after it", std::string("A\n[end] more\nB"), {{"A", 1, 1}}, true},
         {"end mark with a CR", std::string("A\r\n[end]\r\nB"), {{"A\r", 1, 2}}, true},
@@ -135,12 +139,12 @@ TEST_P(ScriptPages, TypesPageByPage) {
     EXPECT_FALSE(tick());
 }
 
-INSTANTIATE_TEST_SUITE_P(GameEvent, ScriptPages, ::testing::ValuesIn(scriptCases()),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char ch : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(GameEvent, ScriptPages, ::testing::ValuesIn(scriptCases()), [](const auto& info) {
+    std::string name;
+    for (char ch : std::string(info.param.name))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
 
 // --- traces: one step at a time ---
 
@@ -161,7 +165,10 @@ TEST_F(PlayerFixture, CheckEventTurnsTrueWhenTheLastLineIsRead) {
         bool checkEvent;
         bool running;
     } trace[] = {
-        {"A", false, true}, {"AB", true, true}, {"ABC", true, true}, {"ABCD", true, false},
+        {"A", false, true},
+        {"AB", true, true},
+        {"ABC", true, true},
+        {"ABCD", true, false},
     };
     EXPECT_FALSE(player->checkEvent());
     for (const auto& step : trace) {
@@ -174,7 +181,8 @@ TEST_F(PlayerFixture, CheckEventTurnsTrueWhenTheLastLineIsRead) {
 
 TEST_F(PlayerFixture, LastLineKeepsTypingOntoWhatTheFieldHolds) {
     player->start("X\n\nAB\nCDE");
-    while (tick()) {}
+    while (tick()) {
+    }
     player->next(); // page 2: AB, then CDE is the last line
     tick();
     tick();
@@ -335,14 +343,17 @@ TEST_F(PlayerFixture, ByNameMembers) {
     field->setText("keep");
     player->getFieldByName("clearText").call();
     EXPECT_EQ(field->text(), "");
-    for (const char* name : {"se", "sys", "sysTitle"}) EXPECT_TRUE(player->getFieldByName(name).call({"x"}).isNull());
+    for (const char* name : {"se", "sys", "sysTitle"})
+        EXPECT_TRUE(player->getFieldByName(name).call({"x"}).isNull());
 
     const std::vector<std::string> names = player->listFieldNames();
-    for (const char* name : {"eveTextF", "_txt_wc", "_txt_hc", "StrShowTimer", "_textStopFlag", "_endmarkflag", "_endflag",
-                             "_endflag2", "_allStr", "_allEvent", "_allText", "_allLine", "_line", "_count_text",
-                             "_count_line", "_count_str", "_font", "_format", "_fontsize", "start", "next", "checkEvent",
-                             "readLine", "show", "showall", "textStop", "nextShow", "end", "onTimer", "getClip",
-                             "getClip2TextF", "getClip2Button"})
+    for (const char* name :
+         {"eveTextF",      "_txt_wc",       "_txt_hc",     "StrShowTimer", "_textStopFlag", "_endmarkflag",
+          "_endflag",      "_endflag2",     "_allStr",     "_allEvent",    "_allText",      "_allLine",
+          "_line",         "_count_text",   "_count_line", "_count_str",   "_font",         "_format",
+          "_fontsize",     "start",         "next",        "checkEvent",   "readLine",      "show",
+          "showall",       "textStop",      "nextShow",    "end",          "onTimer",       "getClip",
+          "getClip2TextF", "getClip2Button"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     EXPECT_TRUE(player->getFieldByName("_allStr").isNull());
     EXPECT_EQ(player->getFieldByName("_txt_wc").asInt(), 20);
@@ -356,7 +367,8 @@ TEST(GameEventChildren, GetClipFindsAChildByNameAndClass) {
     inner->setName("inner");
     text->setName("txt0");
     button->setName("btn0");
-    for (const auto& child : std::vector<openfl::display::DisplayObjectPtr>{inner, text, button}) clip->addChild(child);
+    for (const auto& child : std::vector<openfl::display::DisplayObjectPtr>{inner, text, button})
+        clip->addChild(child);
 
     EXPECT_EQ(GameEvent::getClip(clip, "inner"), inner);
     EXPECT_EQ(GameEvent::getClip2TextF(clip, "txt0"), text);

@@ -1,6 +1,6 @@
 // GameRun: a Main on a stage of its own over a content pack on the fake native module, with a
-// fixed random sequence, the fake module's virtual clock for the timers, and clicks sent through the stage as the
-// window sends them. The traces on standard output are captured for each test.
+// fixed random sequence, the fake module's virtual clock for the timers, and clicks sent through the stage as
+// the window sends them. The traces on standard output are captured for each test.
 #pragma once
 
 #include "app/DocumentClass.hpp"
@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@
 namespace testsupport {
 
 class GameRun : public testing::Test {
-  protected:
+protected:
     // A pool of n entries "story k" with the choices "a k/v0", "b k/v1", "c k/v2".
     static std::string pool(int n, int v0 = 1, int v1 = 2, int v2 = 3) {
         std::string text;
@@ -85,8 +85,7 @@ class GameRun : public testing::Test {
     void clickSlot(int k) { click(630, 450 + 30 * k + 10); }
     // Clicks the play area until the script has been read to its end.
     void readScript() {
-        for (int i = 0; i < 100 && !game->GameEve->checkEvent(); ++i)
-            clickPlayArea();
+        for (int i = 0; i < 100 && !game->GameEve->checkEvent(); ++i) clickPlayArea();
         ASSERT_TRUE(game->GameEve->checkEvent());
     }
     uint32_t shownColour() const {

@@ -82,8 +82,7 @@ TEST(ChoiceLine, LabelBeforeTheFirstSlashValueUpToTheNext) {
         {"", {"", 0}},
         {std::nullopt, {"", 0}},
     };
-    for (const ChoiceCase& c : cases)
-        EXPECT_EQ(Main::cutChoice(c.line), c.choice) << c.line.value_or("null");
+    for (const ChoiceCase& c : cases) EXPECT_EQ(Main::cutChoice(c.line), c.choice) << c.line.value_or("null");
 }
 
 struct EntryCase {

@@ -21,7 +21,7 @@ using testsupport::GamePack;
 namespace {
 
 class MainFlow : public testsupport::GameRun {
-  protected:
+protected:
     // From "event": the story read, the panel shown, slot k chosen.
     void choose(int k) {
         readScript();
@@ -55,8 +55,7 @@ std::string poolOfValues(const std::vector<int>& values) {
 } // namespace
 
 TEST_F(MainFlow, TheConstructorBuildsTheSceneInItsOrder) {
-    for (int i = 0; i < 10; ++i)
-        draws.insert(draws.end(), {100 + i, 200 + i, 10 * i});
+    for (int i = 0; i < 10; ++i) draws.insert(draws.end(), {100 + i, 200 + i, 10 * i});
     begin({"opening", pool(6), "l:m:h"});
     ASSERT_EQ(game->numChildren(), 1);
     EXPECT_EQ(game->getChildAt(0), game->myStage);
@@ -144,8 +143,7 @@ TEST_F(MainFlow, TheConstructorBuildsTheSceneInItsOrder) {
 }
 
 TEST_F(MainFlow, SquaresDriftTurnFlickerAndWrapByTheirTurnedBox) {
-    for (int i = 0; i < 10; ++i)
-        draws.insert(draws.end(), {1, 1, 0});
+    for (int i = 0; i < 10; ++i) draws.insert(draws.end(), {1, 1, 0});
     begin({"o", pool(6), "l:m:h"});
     draws.assign(10, 7);
     tick();
@@ -156,7 +154,8 @@ TEST_F(MainFlow, SquaresDriftTurnFlickerAndWrapByTheirTurnedBox) {
         EXPECT_DOUBLE_EQ(s->alpha(), 0.7);
     }
     tick();
-    const double turned = 10 * (std::cos(std::numbers::pi / 180) + std::sin(std::numbers::pi / 180)); // at -1 degree
+    const double turned =
+        10 * (std::cos(std::numbers::pi / 180) + std::sin(std::numbers::pi / 180)); // at -1 degree
     for (const auto& s : game->effect) {
         EXPECT_NEAR(s->x(), 800 - turned, 1e-9);
         EXPECT_NEAR(s->y(), 600 - turned, 1e-9);
@@ -211,8 +210,7 @@ TEST_F(MainFlow, AnEventDrawsFourTimesAndDealsTheChoicesToRandomSlots) {
     EXPECT_EQ(shownColour(), GamePack::colourOf("01"));
     tick(10);
     EXPECT_EQ(game->txtF->text(), "story 4");
-    for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(buttonHasListener(k)) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(buttonHasListener(k)) << k;
 
     clickPlayArea(); // the panel shows; the play area stops listening
     EXPECT_EQ(game->eveID, "eventButton");
@@ -230,8 +228,7 @@ TEST_F(MainFlow, AnEventDrawsFourTimesAndDealsTheChoicesToRandomSlots) {
     EXPECT_FALSE(game->buttonSet->visible());
     EXPECT_TRUE(hasStageListener());
     // The next event dealt the listeners again.
-    for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(buttonHasListener(k)) << k;
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(buttonHasListener(k)) << k;
     EXPECT_EQ(game->txtF->text(), ""); // the choosing click did not reach the new script
 }
 
@@ -289,8 +286,7 @@ TEST_F(MainFlow, TheEndingFollowsLoveAgainstTenAndSeventeenTimesTheEventCount) {
         first = false;
         begin({"o", poolOfValues(c.values), "low:middle:high"});
         toFirstEvent();
-        for (int e = 0; e < 6; ++e)
-            choose(0);
+        for (int e = 0; e < 6; ++e) choose(0);
         EXPECT_EQ(game->eveID, "end") << c.love;
         EXPECT_EQ(game->love, c.love);
         EXPECT_EQ(shownColour(), GamePack::colourOf(c.picture)) << c.love;
@@ -345,8 +341,7 @@ TEST_F(MainFlow, TheSmileFadeFollowsItsScheduleTickByTick) {
 TEST_F(MainFlow, AFadeOnTheLastEventShowsTheTitlePictureWhichALowEndingKeeps) {
     begin({"o", poolOfValues({0, 0, 0, 0, 0, 25}), "low:middle:high"});
     toFirstEvent();
-    for (int e = 0; e < 5; ++e)
-        choose(2);
+    for (int e = 0; e < 5; ++e) choose(2);
     EXPECT_EQ(shownColour(), GamePack::colourOf("01"));
     choose(0);
     EXPECT_EQ(shownColour(), GamePack::colourOf("back"));
@@ -358,8 +353,7 @@ TEST_F(MainFlow, AFadeOnTheLastEventShowsTheTitlePictureWhichALowEndingKeeps) {
 TEST_F(MainFlow, AClickOnTheEndingWhileItsLastLineTypesShowsTheTitleAndTheRestIsAppended) {
     begin({"o", pool(6, 0, 0, 0), "the low end:m:h"});
     toFirstEvent();
-    for (int e = 0; e < 6; ++e)
-        choose(0);
+    for (int e = 0; e < 6; ++e) choose(0);
     ASSERT_EQ(game->eveID, "end");
     tick(3);
     EXPECT_EQ(game->txtF->text(), "the");
@@ -374,14 +368,12 @@ TEST_F(MainFlow, AClickOnTheEndingWhileItsLastLineTypesShowsTheTitleAndTheRestIs
 TEST_F(MainFlow, AShortPoolPlaysOnWithEmptyEventsWorthNothing) {
     begin({"o", "s0\na/1\nb/1\nc/1:s1\na/1\nb/1\nc/1:\n", "l"});
     toFirstEvent();
-    for (int e = 0; e < 3; ++e)
-        choose(0); // two entries and the empty one
+    for (int e = 0; e < 3; ++e) choose(0); // two entries and the empty one
     EXPECT_TRUE(game->eveStr.empty());
     traces();
     readScript();
     EXPECT_EQ(game->txtF->text(), "");
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(label(k), "");
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(label(k), "");
     choose(1);
     EXPECT_EQ(traces(), (std::vector<std::string>{"Main:196: onclick:Stage", "Main:207: onclick:Button",
                                                   "Main:290: Event:0(0"}));

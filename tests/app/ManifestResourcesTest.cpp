@@ -1,10 +1,10 @@
 // ManifestResources.init: the asset root and the library path it derives from the program file
 // or the configuration, the preload lists, and the font it registers.
-#include "app/AppClasses.hpp"
 #include "app/ManifestResources.hpp"
+#include "app/AppClasses.hpp"
 #include "lime/LimeClasses.hpp"
-#include "openfl/OpenflClasses.hpp"
 #include "lime/utils/Assets.hpp"
+#include "openfl/OpenflClasses.hpp"
 #include "openfl/text/Font.hpp"
 #include "support/FakeNative.hpp"
 
@@ -106,7 +106,8 @@ TEST_F(ManifestInit, AMissingFontFileStillRegistersTheFontWithoutAHandle) {
 
 TEST_F(ManifestInit, BothFontClassesAreMadeByNameWithTheGameFontsFields) {
     fake.addFontFile("assets/font/Hannari.otf", "IPAMincho");
-    for (const char* name : {"__ASSET__OPENFL__assets_font_hannari_otf", "__ASSET__assets_font_hannari_otf"}) {
+    for (const char* name :
+         {"__ASSET__OPENFL__assets_font_hannari_otf", "__ASSET__assets_font_hannari_otf"}) {
         const runtime::ClassInfo* cls = runtime::resolveClassByName(name);
         ASSERT_NE(cls, nullptr) << name;
         auto font = std::dynamic_pointer_cast<lime::text::Font>(runtime::instantiateClass(cls, {}));

@@ -51,7 +51,8 @@ Dynamic expectedAfter(Takes takes, const Dynamic& written, const Dynamic& before
     case Takes::Int: return written.isInt() ? written : written.isFloat() ? Dynamic(7) : Dynamic(0);
     case Takes::Bool: return Dynamic(written.isBool() && written.asBool());
     case Takes::Text: return written.isNull() ? Dynamic() : Dynamic(written.toText());
-    case Takes::Lines: return written.isArray() ? Dynamic(runtime::Array::make({Dynamic("a"), Dynamic("2")})) : Dynamic();
+    case Takes::Lines:
+        return written.isArray() ? Dynamic(runtime::Array::make({Dynamic("a"), Dynamic("2")})) : Dynamic();
     case Takes::Object: return Dynamic(); // none of everyKind() is of the field's class
     }
     return {};
@@ -99,7 +100,8 @@ bool isKind(const Dynamic& v, Gives gives) {
     return false;
 }
 
-void checkCall(const MethodCase& m, const Dynamic& fn, const std::vector<Dynamic>& args, const std::string& what) {
+void checkCall(const MethodCase& m, const Dynamic& fn, const std::vector<Dynamic>& args,
+               const std::string& what) {
     try {
         EXPECT_TRUE(isKind(fn.call(args), m.gives)) << what;
     } catch (const runtime::Error& e) {
@@ -118,7 +120,8 @@ void checkMethods(runtime::Object& object, const std::vector<MethodCase>& method
     }
 }
 
-std::vector<std::string> namesOf(const std::vector<FieldCase>& fields, const std::vector<MethodCase>& methods) {
+std::vector<std::string> namesOf(const std::vector<FieldCase>& fields,
+                                 const std::vector<MethodCase>& methods) {
     std::vector<std::string> names;
     for (const FieldCase& f : fields) names.emplace_back(f.name);
     for (const MethodCase& m : methods) names.emplace_back(m.name);
@@ -128,26 +131,38 @@ std::vector<std::string> namesOf(const std::vector<FieldCase>& fields, const std
 // --- Main ---
 
 const std::vector<FieldCase> kMainFields = {
-    {"eveImage", Takes::Nothing},   {"hohoemiImage", Takes::Nothing},        {"myStage", Takes::Nothing},
-    {"buttonSet", Takes::Nothing},  {"lovetxtf", Takes::Nothing},            {"txtF", Takes::Nothing},
-    {"eveID", Takes::Text},         {"eveCount", Takes::Int},                {"eveCountMax", Takes::Int},
-    {"love", Takes::Int},           {"eveStr", Takes::Nothing},              {"event_button_uppara", Takes::Nothing},
-    {"StageWP", Takes::Nothing},    {"StageHP", Takes::Nothing},             {"ImageTimer", Takes::Nothing},
-    {"ImageC", Takes::Int},         {"EffectTimer", Takes::Nothing},         {"GameEve", Takes::Nothing},
-    {"Song", Takes::Nothing},       {"effect", Takes::Nothing},              {"game_title", Takes::Nothing},
+    {"eveImage", Takes::Nothing},  {"hohoemiImage", Takes::Nothing}, {"myStage", Takes::Nothing},
+    {"buttonSet", Takes::Nothing}, {"lovetxtf", Takes::Nothing},     {"txtF", Takes::Nothing},
+    {"eveID", Takes::Text},        {"eveCount", Takes::Int},         {"eveCountMax", Takes::Int},
+    {"love", Takes::Int},          {"eveStr", Takes::Nothing},       {"event_button_uppara", Takes::Nothing},
+    {"StageWP", Takes::Nothing},   {"StageHP", Takes::Nothing},      {"ImageTimer", Takes::Nothing},
+    {"ImageC", Takes::Int},        {"EffectTimer", Takes::Nothing},  {"GameEve", Takes::Nothing},
+    {"Song", Takes::Nothing},      {"effect", Takes::Nothing},       {"game_title", Takes::Nothing},
     {"alMax", Takes::Nothing},
 };
 
 // In an order that leaves the game playable after each call.
 const std::vector<MethodCase> kMainMethods = {
-    {"createText", 5, Gives::Object}, {"createButton", 2, Gives::Object}, {"getStageFont", 0, Gives::Object},
-    {"EffectT", 1, Gives::Null},      {"start", 0, Gives::Null},          {"onClick", 1, Gives::Null},
-    {"changeNext", 0, Gives::Null},   {"event_open", 0, Gives::Null},     {"event_next", 0, Gives::Null},
-    {"onClickButton", 1, Gives::Null}, {"ImageT", 1, Gives::Null},        {"event_next2", 0, Gives::Null},
-    {"event_end", 0, Gives::Null},    {"changeLove", 1, Gives::Null},
+    {"createText", 5, Gives::Object},
+    {"createButton", 2, Gives::Object},
+    {"getStageFont", 0, Gives::Object},
+    {"EffectT", 1, Gives::Null},
+    {"start", 0, Gives::Null},
+    {"onClick", 1, Gives::Null},
+    {"changeNext", 0, Gives::Null},
+    {"event_open", 0, Gives::Null},
+    {"event_next", 0, Gives::Null},
+    {"onClickButton", 1, Gives::Null},
+    {"ImageT", 1, Gives::Null},
+    {"event_next2", 0, Gives::Null},
+    {"event_end", 0, Gives::Null},
+    {"changeLove", 1, Gives::Null},
     // A name that is no picture of the library fails as the lookup does.
-    {"showImage", 1, Gives::Null, "[lime.utils.Assets] ERROR: There is no IMAGE asset with an ID of \"assets/img/"},
-    {"ArrayDelete", 2, Gives::Array}, {"showNext", 0, Gives::Null},       {"showLove", 0, Gives::Null},
+    {"showImage", 1, Gives::Null,
+     "[lime.utils.Assets] ERROR: There is no IMAGE asset with an ID of \"assets/img/"},
+    {"ArrayDelete", 2, Gives::Array},
+    {"showNext", 0, Gives::Null},
+    {"showLove", 0, Gives::Null},
 };
 
 class MainByName : public testsupport::GameRun {};
@@ -174,14 +189,17 @@ TEST_F(MainByName, MethodsTakeArgumentsOfEveryKind) {
 
 TEST_F(MainByName, CallsConvertTheirArguments) {
     begin({"opening", pool(9), "low:middle:high"});
-    const auto call = [&](const char* name, std::vector<Dynamic> args) { return game->getFieldByName(name).call(args); };
+    const auto call = [&](const char* name, std::vector<Dynamic> args) {
+        return game->getFieldByName(name).call(args);
+    };
     call("changeLove", {Dynamic(30)});
     call("changeLove", {Dynamic(2.9)});
     call("changeLove", {Dynamic("5")});
     EXPECT_EQ(game->love, 32);
     EXPECT_EQ(game->lovetxtf->text(), "Love:32");
 
-    const Dynamic rest = call("ArrayDelete", {runtime::Array::make({Dynamic("a"), Dynamic(), Dynamic("c")}), Dynamic(1.5)});
+    const Dynamic rest =
+        call("ArrayDelete", {runtime::Array::make({Dynamic("a"), Dynamic(), Dynamic("c")}), Dynamic(1.5)});
     EXPECT_EQ(rest.toText(), "[a,c]");
     EXPECT_EQ(call("ArrayDelete", {Dynamic("abc"), Dynamic(0)}).toText(), "[]");
 
@@ -207,24 +225,40 @@ TEST_F(MainByName, CallsConvertTheirArguments) {
 // --- GameEvent ---
 
 const std::vector<FieldCase> kGameEventFields = {
-    {"eveTextF", Takes::Object},  {"_txt_wc", Takes::Int},        {"_txt_hc", Takes::Int},
+    {"eveTextF", Takes::Object},      {"_txt_wc", Takes::Int},       {"_txt_hc", Takes::Int},
     {"StrShowTimer", Takes::Nothing}, // only a timer is taken, and none of everyKind() is one
-    {"_textStopFlag", Takes::Bool}, {"_endmarkflag", Takes::Bool}, {"_endflag", Takes::Bool},
-    {"_endflag2", Takes::Bool},   {"_allStr", Takes::Text},       {"_allEvent", Takes::Lines},
-    {"_allText", Takes::Lines},   {"_allLine", Takes::Lines},     {"_line", Takes::Text},
-    {"_count_text", Takes::Int},  {"_count_line", Takes::Int},    {"_count_str", Takes::Int},
-    {"_font", Takes::Object},     {"_format", Takes::Object},     {"_fontsize", Takes::Int},
+    {"_textStopFlag", Takes::Bool},   {"_endmarkflag", Takes::Bool}, {"_endflag", Takes::Bool},
+    {"_endflag2", Takes::Bool},       {"_allStr", Takes::Text},      {"_allEvent", Takes::Lines},
+    {"_allText", Takes::Lines},       {"_allLine", Takes::Lines},    {"_line", Takes::Text},
+    {"_count_text", Takes::Int},      {"_count_line", Takes::Int},   {"_count_str", Takes::Int},
+    {"_font", Takes::Object},         {"_format", Takes::Object},    {"_fontsize", Takes::Int},
 };
 
 const std::vector<MethodCase> kGameEventMethods = {
-    {"start", 1, Gives::Null},        {"next", 0, Gives::Null},           {"checkEvent", 0, Gives::Bool},
-    {"readLine", 0, Gives::Null},     {"show", 0, Gives::Null},           {"showall", 0, Gives::Null},
-    {"textStop", 0, Gives::Null},     {"nextShow", 0, Gives::Null},       {"end", 0, Gives::Null},
-    {"onTimer", 1, Gives::Null},      {"clear", 0, Gives::Null},          {"clearText", 0, Gives::Null},
-    {"rLine", 0, Gives::Null},        {"stopTimer", 0, Gives::Null},      {"reStartTimer", 0, Gives::Null},
-    {"startStrShowTimer", 0, Gives::Null}, {"stopStrShowTimer", 0, Gives::Null}, {"check_textStop", 0, Gives::Bool},
-    {"getClip", 2, Gives::Null},      {"getClip2TextF", 2, Gives::Null},  {"getClip2Button", 2, Gives::Null},
-    {"se", 0, Gives::Null},           {"sys", 1, Gives::Null},            {"sysTitle", 1, Gives::Null},
+    {"start", 1, Gives::Null},
+    {"next", 0, Gives::Null},
+    {"checkEvent", 0, Gives::Bool},
+    {"readLine", 0, Gives::Null},
+    {"show", 0, Gives::Null},
+    {"showall", 0, Gives::Null},
+    {"textStop", 0, Gives::Null},
+    {"nextShow", 0, Gives::Null},
+    {"end", 0, Gives::Null},
+    {"onTimer", 1, Gives::Null},
+    {"clear", 0, Gives::Null},
+    {"clearText", 0, Gives::Null},
+    {"rLine", 0, Gives::Null},
+    {"stopTimer", 0, Gives::Null},
+    {"reStartTimer", 0, Gives::Null},
+    {"startStrShowTimer", 0, Gives::Null},
+    {"stopStrShowTimer", 0, Gives::Null},
+    {"check_textStop", 0, Gives::Bool},
+    {"getClip", 2, Gives::Null},
+    {"getClip2TextF", 2, Gives::Null},
+    {"getClip2Button", 2, Gives::Null},
+    {"se", 0, Gives::Null},
+    {"sys", 1, Gives::Null},
+    {"sysTitle", 1, Gives::Null},
 };
 
 struct GameEventByName : ::testing::Test {

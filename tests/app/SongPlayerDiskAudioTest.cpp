@@ -43,8 +43,8 @@ using testsupport::entry;
 using testsupport::TempAssets;
 
 constexpr int kRate = 44100;
-constexpr size_t kFrameBytes = 4;      // 16-bit stereo, as the module opens the device
-constexpr size_t kMixerFrames = 1024;  // the module's mixing buffer
+constexpr size_t kFrameBytes = 4;     // 16-bit stereo, as the module opens the device
+constexpr size_t kMixerFrames = 1024; // the module's mixing buffer
 constexpr size_t kTrailingSilence = 2 * kMixerFrames;
 
 struct FlatSound {
@@ -77,7 +77,8 @@ std::string flatWav(const FlatSound& s) {
     put(36 + dataBytes, 4);
     out += "WAVEfmt ";
     put(16, 4), put(1, 2), put(static_cast<uint32_t>(s.channels), 2), put(static_cast<uint32_t>(s.rate), 4);
-    put(static_cast<uint32_t>(s.rate) * frameBytes, 4), put(frameBytes, 2), put(static_cast<uint32_t>(s.bits), 2);
+    put(static_cast<uint32_t>(s.rate) * frameBytes, 4), put(frameBytes, 2),
+        put(static_cast<uint32_t>(s.bits), 2);
     out += "data";
     put(dataBytes, 4);
     for (int i = 0; i < s.frames * s.channels; ++i) {
@@ -194,8 +195,9 @@ protected:
         app.setFrameRate(250);
         if (awaitDevice) {
             run({grownBy(1)}); // the recording grows once the device is open
-            ASSERT_EQ(outputDriver(), "disk") << "the device was opened before this case chose the disk driver; "
-                                                 "run the case in a process of its own, as ctest does";
+            ASSERT_EQ(outputDriver(), "disk")
+                << "the device was opened before this case chose the disk driver; "
+                   "run the case in a process of its own, as ctest does";
         }
         ::testing::internal::CaptureStdout();
         player = std::make_shared<SongPlayer>();
@@ -256,8 +258,9 @@ protected:
     void track(const std::shared_ptr<openfl::media::SoundChannel>& channel) {
         if (!channel) return;
         channels.push_back(channel);
-        channel->addEventListener(openfl::events::Event::SOUND_COMPLETE,
-                                  openfl::events::Listener::of([this](openfl::events::Event&) { ++completions; }));
+        channel->addEventListener(
+            openfl::events::Event::SOUND_COMPLETE,
+            openfl::events::Listener::of([this](openfl::events::Event&) { ++completions; }));
     }
     // Plays, waits until everything is heard out, and returns what was heard.
     Capture hear(const std::function<void()>& calls) {
@@ -308,7 +311,8 @@ TEST_F(SongPlayerDiskAudioTest, TwoVoicesOfOneSoundOverlapAsASum) {
     EXPECT_NE(channels[0], channels[1]);
     EXPECT_EQ(heard.sum(), int64_t{2} * kLong.frames * kLong.level);
     // Started one after the other, they share a mixing buffer unless the mixer ran in between.
-    EXPECT_GE(heard.count(2 * kLong.level), static_cast<size_t>(kLong.frames / 2)) << "the voices hardly overlapped";
+    EXPECT_GE(heard.count(2 * kLong.level), static_cast<size_t>(kLong.frames / 2))
+        << "the voices hardly overlapped";
     EXPECT_TRUE(heard.levels() == (std::set<int>{0, 2 * kLong.level}) ||
                 heard.levels() == (std::set<int>{0, kLong.level, 2 * kLong.level}));
     EXPECT_TRUE(heard.centred());
@@ -323,8 +327,7 @@ TEST_F(SongPlayerDiskAudioTest, TheThirtyThirdVoiceIsSilentAndACompletionFreesAS
              play(kMark, 1);
              refused = player->_defSoundC == nullptr;
          }),
-         [&] { return completions > 0; },
-         call([&] {
+         [&] { return completions > 0; }, call([&] {
              play(kMark, 1);
              heardAgain = player->_defSoundC != nullptr;
          }),
@@ -362,7 +365,8 @@ TEST_F(SongPlayerDiskAudioTest, AudioIsSilentWhileTheWindowIsInactive) {
     // The short sound starts with the resumed music, never alone.
     const size_t resumed = runs[1].first;
     for (size_t i = 0; i < static_cast<size_t>(kShort.frames); ++i)
-        ASSERT_EQ(heard.left[resumed + i], kLong.level + kShort.level) << "frame " << i << " after the resume";
+        ASSERT_EQ(heard.left[resumed + i], kLong.level + kShort.level)
+            << "frame " << i << " after the resume";
     EXPECT_EQ(heard.count(kLong.level + kShort.level), static_cast<size_t>(kShort.frames));
     EXPECT_EQ(heard.count(kShort.level), 0u);
     EXPECT_TRUE(heard.centred());
@@ -373,7 +377,11 @@ TEST_F(SongPlayerDiskAudioTest, VolumeScalesBothSidesAndPanFadesTheFarSide) {
     const struct {
         double volume, pan;
         int left, right;
-    } cases[] = {{1, 0, 1000, 1000}, {0.5, 0, 500, 500}, {1, 0.5, 500, 1000}, {1, -1, 1000, 0}, {0.25, -0.5, 250, 125}};
+    } cases[] = {{1, 0, 1000, 1000},
+                 {0.5, 0, 500, 500},
+                 {1, 0.5, 500, 1000},
+                 {1, -1, 1000, 0},
+                 {0.25, -0.5, 250, 125}};
     for (const auto& c : cases) {
         const Capture heard = hear([&] { playWith(kShort, c.volume, c.pan); });
         size_t matching = 0, sounding = 0;

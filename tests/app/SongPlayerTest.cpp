@@ -39,7 +39,8 @@ std::string callLines(const std::string& path) {
            path + "\n";
 }
 std::string unlistedLine(const std::string& path) {
-    return "SongPlayer:37: [lime.utils.Assets] ERROR: There is no SOUND asset with an ID of \"" + path + "\"\n";
+    return "SongPlayer:37: [lime.utils.Assets] ERROR: There is no SOUND asset with an ID of \"" + path +
+           "\"\n";
 }
 std::string notFileLine(const std::string& path) { return "SongPlayer:52: |Sound|not file : " + path + "\n"; }
 
@@ -78,7 +79,9 @@ protected:
         calls(*player);
         return ::testing::internal::GetCapturedStdout();
     }
-    void makePlayer() { (void)traced([](SongPlayer&) {}); }
+    void makePlayer() {
+        (void)traced([](SongPlayer&) {});
+    }
 
     FakeNative fake;
     lime::app::Application app;
@@ -94,8 +97,9 @@ TEST_F(SongPlayerTest, ConstructionTracesNewAndStartsNothing) {
     EXPECT_EQ(player->_defSoundC, nullptr);
     ASSERT_TRUE(player->_soundEffect);
     const auto& t = *player->_soundEffect;
-    EXPECT_EQ(std::vector<double>({t.volume, t.pan, t.leftToLeft, t.leftToRight, t.rightToLeft, t.rightToRight}),
-              std::vector<double>({1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(
+        std::vector<double>({t.volume, t.pan, t.leftToLeft, t.leftToRight, t.rightToLeft, t.rightToRight}),
+        std::vector<double>({1, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(SongPlayerTest, BackgroundMusicWritesTheSevenLinesAndPlaysAtFullVolumeCentred) {
@@ -121,7 +125,8 @@ TEST_F(SongPlayerTest, LoopCountsBelowTwoPlayOnce) {
 TEST_F(SongPlayerTest, AnUnlistedIdOnTheFirstCallIsTracedAndNothingIsHeard) {
     makePlayer();
     const auto initial = player->_defSong;
-    EXPECT_EQ(traced([](SongPlayer& p) { p.playSound(kUnlisted, 1); }), callLines(kUnlisted) + unlistedLine(kUnlisted));
+    EXPECT_EQ(traced([](SongPlayer& p) { p.playSound(kUnlisted, 1); }),
+              callLines(kUnlisted) + unlistedLine(kUnlisted));
     EXPECT_TRUE(fake.plays().empty());
     EXPECT_EQ(player->_defSong, initial);
     EXPECT_EQ(player->_defSoundC, nullptr);
@@ -190,8 +195,9 @@ TEST_F(SongPlayerTest, MembersAreReachableByName) {
     const runtime::ClassInfo* info = runtime::resolveClassByName("SongPlayer");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->baseName, "");
-    EXPECT_EQ(info->memberNames, (std::vector<std::string>{"soundIndex", "_defSong", "_defSoundC", "_defID",
-                                                           "_soundEffect", "_defVol", "playSound", "sysTitle", "sys"}));
+    EXPECT_EQ(info->memberNames,
+              (std::vector<std::string>{"soundIndex", "_defSong", "_defSoundC", "_defID", "_soundEffect",
+                                        "_defVol", "playSound", "sysTitle", "sys"}));
     ::testing::internal::CaptureStdout();
     const runtime::ObjectPtr made = runtime::instantiateClass(info, {});
     ASSERT_TRUE(made);

@@ -26,7 +26,8 @@ class StartFixture : public testing::Test {
 protected:
     // The content loads before the window exists, so at once.
     void SetUp() override {
-        pack = std::make_unique<testsupport::GamePack>(fake, testsupport::GameFiles{"o", "s\na/1\nb/2\nc/3", "l:m:h"});
+        pack = std::make_unique<testsupport::GamePack>(
+            fake, testsupport::GameFiles{"o", "s\na/1\nb/2\nc/3", "l:m:h"});
         makeStage(false);
     }
     void TearDown() override {
@@ -48,8 +49,10 @@ protected:
     void record(Event& e) {
         std::string line = e.type();
         if (auto* full = dynamic_cast<openfl::events::FullScreenEvent*>(&e))
-            line += std::string(full->fullScreen ? " full" : " windowed") + (full->interactive ? " interactive" : "");
-        if (auto* error = dynamic_cast<openfl::events::UncaughtErrorEvent*>(&e)) line += " " + error->error.toText();
+            line += std::string(full->fullScreen ? " full" : " windowed") +
+                    (full->interactive ? " interactive" : "");
+        if (auto* error = dynamic_cast<openfl::events::UncaughtErrorEvent*>(&e))
+            line += " " + error->error.toText();
         if (e.bubbles()) line += " bubbles";
         events.push_back(line);
     }
@@ -112,7 +115,8 @@ TEST_F(StartFixture, InFullScreenTheStageAlsoSaysSo) {
 
 TEST_F(StartFixture, AnErrorWhileTheDocumentIsMadeIsReportedThenThrownOn) {
     // Joining the container is the document's first step: a failure there is a failure of its making.
-    stage->rootClip()->addEventListener("added", Listener::of([](Event&) { runtime::throwError("no asset"); }));
+    stage->rootClip()->addEventListener("added",
+                                        Listener::of([](Event&) { runtime::throwError("no asset"); }));
     try {
         ApplicationMain::start(*stage);
         FAIL() << "the error was swallowed";
@@ -132,7 +136,8 @@ TEST_F(StartFixture, AnErrorFromAResizeListenerSkipsFullScreenAndIsThrownOn) {
 }
 
 TEST_F(StartFixture, APreventedErrorEndsStartQuietly) {
-    stage->rootClip()->addEventListener("added", Listener::of([](Event&) { runtime::throwError("no asset"); }));
+    stage->rootClip()->addEventListener("added",
+                                        Listener::of([](Event&) { runtime::throwError("no asset"); }));
     stage->rootClip()->loaderInfo()->uncaughtErrorEvents()->addEventListener(
         "uncaughtError", Listener::of([](Event& e) { e.preventDefault(); }));
     EXPECT_NO_THROW(ApplicationMain::start(*stage));

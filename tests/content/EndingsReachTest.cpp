@@ -36,20 +36,16 @@ Loves reachableEndLoves(const std::vector<std::vector<int32_t>>& values) {
                 Loves& into = next[used | uint64_t{1} << e];
                 for (int love = 0; love <= kMaxLove; ++love)
                     if (loves[static_cast<size_t>(love)])
-                        for (int32_t v : values[e])
-                            into.set(static_cast<size_t>(addLove(love, v)));
+                        for (int32_t v : values[e]) into.set(static_cast<size_t>(addLove(love, v)));
             }
         layer = std::move(next);
     }
     Loves all;
-    for (const auto& [used, loves] : layer)
-        all |= loves;
+    for (const auto& [used, loves] : layer) all |= loves;
     return all;
 }
 
-int endingOf(int love) {
-    return love >= kHigh ? 2 : love >= kMiddle ? 1 : 0;
-}
+int endingOf(int love) { return love >= kHigh ? 2 : love >= kMiddle ? 1 : 0; }
 
 std::set<int> endingsOf(const Loves& loves) {
     std::set<int> endings;
@@ -66,7 +62,8 @@ int32_t rankedValue(std::vector<int32_t> values, Leaning leaning) {
     return values[leaning == kLowest ? 0 : leaning == kHighest ? values.size() - 1 : values.size() / 2];
 }
 
-void playEveryDraw(const std::vector<int32_t>& added, uint64_t used, int step, int love, std::set<int>& endings) {
+void playEveryDraw(const std::vector<int32_t>& added, uint64_t used, int step, int love,
+                   std::set<int>& endings) {
     if (step == kEvents) {
         endings.insert(endingOf(love));
         return;
@@ -80,8 +77,7 @@ void playEveryDraw(const std::vector<int32_t>& added, uint64_t used, int step, i
 // of the given rank: the clamp after each choice makes the order count, not only the set.
 std::set<int> endingsOfLeaning(const std::vector<std::vector<int32_t>>& values, Leaning leaning) {
     std::vector<int32_t> added;
-    for (const auto& event : values)
-        added.push_back(rankedValue(event, leaning));
+    for (const auto& event : values) added.push_back(rankedValue(event, leaning));
     std::set<int> endings;
     playEveryDraw(added, 0, 0, 0, endings);
     return endings;
@@ -91,8 +87,7 @@ std::vector<std::vector<int32_t>> poolValues() {
     std::vector<std::vector<int32_t>> values;
     for (const content::Entry& entry : content::eventPool()) {
         values.emplace_back();
-        for (const content::Choice& choice : entry.choices)
-            values.back().push_back(choice.value.value_or(0));
+        for (const content::Choice& choice : entry.choices) values.back().push_back(choice.value.value_or(0));
     }
     return values;
 }
@@ -128,7 +123,8 @@ TEST(EndingsReach, LeaningCheckTriesEveryDrawInEveryOrder) {
         {Pool(6, {-1, 10, 17}), kHighest, {2}},
         // Seven events: only the draws that hold the 15 reach 60.
         {Pool{{0, 9, 30}, {0, 9, 30}, {0, 9, 30}, {0, 9, 30}, {0, 9, 30}, {0, 9, 30}, {0, 15, 30}},
-         kMiddlemost, {0, 1}},
+         kMiddlemost,
+         {0, 1}},
         // 70 then five losses leaves 45; five losses at 0 cost nothing, then 70.
         {Pool{{70, 80, 90}, {-5, 0, 5}, {-5, 0, 5}, {-5, 0, 5}, {-5, 0, 5}, {-5, 0, 5}}, kLowest, {0, 1}},
         // The middle is the middle value, wherever the line stands in the event.
@@ -145,7 +141,8 @@ TEST(EndingsReach, EachLeaningEndsInItsOwnEndingWhateverIsDrawn) {
     for (size_t e = 0; e < values.size(); ++e) {
         const std::set<int32_t> distinct(values[e].begin(), values[e].end());
         ASSERT_EQ(distinct.size(), 3u) << "event " << e << " needs a lowest, a middle and a highest choice";
-        EXPECT_GE(rankedValue(values[e], kHighest), kSmile) << "event " << e << ": its warmest choice brings no smile";
+        EXPECT_GE(rankedValue(values[e], kHighest), kSmile)
+            << "event " << e << ": its warmest choice brings no smile";
     }
     EXPECT_EQ(endingsOfLeaning(values, kLowest), (std::set<int>{0}));
     EXPECT_EQ(endingsOfLeaning(values, kMiddlemost), (std::set<int>{1}));

@@ -88,8 +88,7 @@ TEST(EventPool, HoldsNineOrMoreEventsWithAStoryAndThreeReadableChoices) {
 TEST(Endings, CutIntoExactlyThreeNonEmptyParts) {
     const std::vector<std::string> parts = content::endings();
     ASSERT_EQ(parts.size(), 3u);
-    for (size_t i = 0; i < parts.size(); ++i)
-        EXPECT_NE(content::trim(parts[i]), "") << "ending " << i;
+    for (size_t i = 0; i < parts.size(); ++i) EXPECT_NE(content::trim(parts[i]), "") << "ending " << i;
 }
 
 // The pages as the text player forms them: a script trimmed and split at LF; a line longer than

@@ -20,7 +20,8 @@ namespace {
 using Picture = testsupport::DecodedPicture;
 
 bool decodePicture(const std::string& bytes, Picture& picture) {
-    auto decoded = testsupport::decodeRealPicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    auto decoded =
+        testsupport::decodeRealPicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     if (decoded) picture = std::move(*decoded);
     return decoded.has_value();
 }
@@ -53,7 +54,7 @@ Lightness lightness(const Picture& p, const Area& a) {
 }
 
 class ShippedMedia : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::string(QUILLFEN_GAME_DIR) + "/lime.so"))
             GTEST_FAIL() << "the native module is not built in " << QUILLFEN_GAME_DIR;

@@ -15,22 +15,16 @@
 namespace content {
 
 // The runtime's text helpers on plain texts (they also take nullable ones).
-inline std::string trim(std::string_view text) {
-    return runtime::trimWhitespace(text);
-}
+inline std::string trim(std::string_view text) { return runtime::trimWhitespace(text); }
 inline std::vector<std::string> split(std::string_view text, std::string_view sep) {
     return runtime::splitText(text, sep);
 }
-inline int32_t codePoints(std::string_view text) {
-    return runtime::utf8Length(text);
-}
+inline int32_t codePoints(std::string_view text) { return runtime::utf8Length(text); }
 inline std::string codePointSlice(std::string_view text, int32_t position, int32_t count) {
     return runtime::utf8Substring(text, position, count);
 }
 
-inline std::string assetPath(const std::string& id) {
-    return std::string(QUILLFEN_SOURCE_DIR) + "/" + id;
-}
+inline std::string assetPath(const std::string& id) { return std::string(QUILLFEN_SOURCE_DIR) + "/" + id; }
 
 inline std::string readAsset(const std::string& id) {
     std::ifstream in(assetPath(id), std::ios::binary);
@@ -65,8 +59,7 @@ inline std::optional<int32_t> plainDecimal(const std::string& text) {
 
 inline Choice cutChoice(const std::string& line) {
     Choice choice{line, line, std::nullopt, 0};
-    for (char c : line)
-        choice.slashes += c == '/';
+    for (char c : line) choice.slashes += c == '/';
     const std::vector<std::string> pieces = split(line, "/");
     choice.label = pieces[0];
     if (pieces.size() > 1) choice.value = plainDecimal(trim(pieces[1]));
@@ -78,22 +71,17 @@ inline Entry cutEntry(const std::string& entryText) {
     Entry entry;
     const size_t choiceStart = lines.size() >= 3 ? lines.size() - 3 : lines.size() - 1;
     entry.storyLines = lines.size() >= 3 ? lines.size() - 3 : (lines.size() == 2 ? 1 : 0);
-    for (size_t i = 0; i < entry.storyLines; ++i)
-        entry.story += (i ? "\n" : "") + lines[i];
-    for (size_t i = choiceStart; i < lines.size(); ++i)
-        entry.choices.push_back(cutChoice(lines[i]));
+    for (size_t i = 0; i < entry.storyLines; ++i) entry.story += (i ? "\n" : "") + lines[i];
+    for (size_t i = choiceStart; i < lines.size(); ++i) entry.choices.push_back(cutChoice(lines[i]));
     return entry;
 }
 
 inline std::vector<Entry> eventPool() {
     std::vector<Entry> pool;
-    for (const std::string& text : split(readAsset("assets/news.dat"), ":"))
-        pool.push_back(cutEntry(text));
+    for (const std::string& text : split(readAsset("assets/news.dat"), ":")) pool.push_back(cutEntry(text));
     return pool;
 }
 
-inline std::vector<std::string> endings() {
-    return split(readAsset("assets/end.dat"), ":");
-}
+inline std::vector<std::string> endings() { return split(readAsset("assets/end.dat"), ":"); }
 
 } // namespace content

@@ -18,7 +18,6 @@ namespace {
 void useThreadsafeDeathTests() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 } // namespace
 
-
 using testsupport::FakeNative;
 
 namespace {
@@ -30,9 +29,12 @@ public:
         : Window(app, handle, "t"), log_(log) {}
     void onRender() override { log_.push_back("render"); }
     void onMouse(int type, double x, double y, int) override {
-        log_.push_back("mouse " + std::to_string(type) + " " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+        log_.push_back("mouse " + std::to_string(type) + " " + std::to_string(int(x)) + "," +
+                       std::to_string(int(y)));
     }
-    void onResize(int w, int h) override { log_.push_back("resize " + std::to_string(w) + "x" + std::to_string(h)); }
+    void onResize(int w, int h) override {
+        log_.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
+    }
     void onActivate() override { log_.push_back("activate"); }
     void onDeactivate() override { log_.push_back("deactivate"); }
 

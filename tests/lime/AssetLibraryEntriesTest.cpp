@@ -52,13 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"text", Dynamic("1234"), true, 1234},
                       SizeCase{"float truncates", Dynamic(12.9), true, 12},
                       SizeCase{"negative float truncates toward zero", Dynamic(-12.9), true, -12},
-                      SizeCase{"null", Dynamic(), true, 0},
-                      SizeCase{"missing", Dynamic(), false, 100},
-                      SizeCase{"true", Dynamic(true), true, 1},
-                      SizeCase{"false", Dynamic(false), true, 0},
+                      SizeCase{"null", Dynamic(), true, 0}, SizeCase{"missing", Dynamic(), false, 100},
+                      SizeCase{"true", Dynamic(true), true, 1}, SizeCase{"false", Dynamic(false), true, 0},
                       SizeCase{"text with blanks, sign and tail", Dynamic(" \t-42abc"), true, -42},
                       SizeCase{"text without digits", Dynamic("abc"), true, 0},
-                      SizeCase{"huge float clamps", Dynamic(1e300), true, std::numeric_limits<int32_t>::max()},
+                      SizeCase{"huge float clamps", Dynamic(1e300), true,
+                               std::numeric_limits<int32_t>::max()},
                       SizeCase{"NaN", Dynamic(std::nan("")), true, 0},
                       SizeCase{"long digit text clamps", Dynamic("99999999999999999999"), true,
                                std::numeric_limits<int32_t>::max()}),
@@ -87,16 +86,13 @@ TEST_P(PreloadRule, MarksTheEntry) {
     EXPECT_EQ(library->bytesTotal(), c.preloaded ? 7 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, PreloadRule,
-                         ::testing::Values(PreloadCase{Dynamic(true), true, true},
-                                           PreloadCase{Dynamic(false), true, false},
-                                           PreloadCase{Dynamic("true"), true, false},
-                                           PreloadCase{Dynamic("1"), true, true},
-                                           PreloadCase{Dynamic(int32_t{0}), true, false},
-                                           PreloadCase{Dynamic(int32_t{-3}), true, true},
-                                           PreloadCase{Dynamic(0.5), true, false},
-                                           PreloadCase{Dynamic(), true, false},
-                                           PreloadCase{Dynamic(), false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, PreloadRule,
+    ::testing::Values(PreloadCase{Dynamic(true), true, true}, PreloadCase{Dynamic(false), true, false},
+                      PreloadCase{Dynamic("true"), true, false}, PreloadCase{Dynamic("1"), true, true},
+                      PreloadCase{Dynamic(int32_t{0}), true, false},
+                      PreloadCase{Dynamic(int32_t{-3}), true, true}, PreloadCase{Dynamic(0.5), true, false},
+                      PreloadCase{Dynamic(), true, false}, PreloadCase{Dynamic(), false, false}));
 
 TEST(AssetEntries, TextFieldsTakeTheTextFormOfOtherValues) {
     const auto library = libraryOf({entry({{"id", int32_t{5}}, {"path", Dynamic()}, {"type", Dynamic()}})});
@@ -131,7 +127,8 @@ TEST(AssetEntries, AClassNameIsResolvedOnceAndAnUnknownOneStillMarksTheEntry) {
 
 TEST(AssetEntries, ALaterEntryOfTheSameIdReplacesOnlyTheFieldsItHas) {
     const auto library = libraryOf({
-        entry({{"id", "a"}, {"path", "first.txt"}, {"type", "TEXT"}, {"size", int32_t{10}}, {"preload", true}}),
+        entry(
+            {{"id", "a"}, {"path", "first.txt"}, {"type", "TEXT"}, {"size", int32_t{10}}, {"preload", true}}),
         entry({{"id", "b"}, {"type", "TEXT"}, {"size", int32_t{1}}}),
         entry({{"id", "a"}, {"type", "BINARY"}, {"size", int32_t{30}}}),
     });
@@ -194,21 +191,20 @@ TEST_P(AnsweringType, FollowsTheTypeRules) {
         << type << " asked as " << lime::utils::assetTypeName(c.requested);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, AnsweringType,
-    ::testing::Values(AnswerCase{AssetType::Text, AssetType::Text, true},
-                      AnswerCase{AssetType::Music, AssetType::Sound, true},
-                      AnswerCase{AssetType::Sound, AssetType::Music, true},
-                      AnswerCase{AssetType::Image, AssetType::Binary, true},
-                      AnswerCase{AssetType::Font, AssetType::Binary, true},
-                      AnswerCase{AssetType::Template, AssetType::Binary, true},
-                      AnswerCase{AssetType::Binary, AssetType::Text, true},
-                      AnswerCase{AssetType::Image, AssetType::Text, false},
-                      AnswerCase{AssetType::Text, AssetType::Binary, true},
-                      AnswerCase{AssetType::Binary, AssetType::Image, false},
-                      AnswerCase{AssetType::Sound, AssetType::Text, false},
-                      AnswerCase{AssetType::Font, AssetType::Image, false},
-                      AnswerCase{AssetType::Text, AssetType::Font, false}));
+INSTANTIATE_TEST_SUITE_P(Pairs, AnsweringType,
+                         ::testing::Values(AnswerCase{AssetType::Text, AssetType::Text, true},
+                                           AnswerCase{AssetType::Music, AssetType::Sound, true},
+                                           AnswerCase{AssetType::Sound, AssetType::Music, true},
+                                           AnswerCase{AssetType::Image, AssetType::Binary, true},
+                                           AnswerCase{AssetType::Font, AssetType::Binary, true},
+                                           AnswerCase{AssetType::Template, AssetType::Binary, true},
+                                           AnswerCase{AssetType::Binary, AssetType::Text, true},
+                                           AnswerCase{AssetType::Image, AssetType::Text, false},
+                                           AnswerCase{AssetType::Text, AssetType::Binary, true},
+                                           AnswerCase{AssetType::Binary, AssetType::Image, false},
+                                           AnswerCase{AssetType::Sound, AssetType::Text, false},
+                                           AnswerCase{AssetType::Font, AssetType::Image, false},
+                                           AnswerCase{AssetType::Text, AssetType::Font, false}));
 
 TEST(AssetTypes, NamesAreCaseSensitiveAndAnUnknownTypeAnswersNothing) {
     EXPECT_EQ(lime::utils::assetTypeFromName("SOUND"), AssetType::Sound);
@@ -229,8 +225,9 @@ class PathRule : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(PathRule, JoinsRootManifestRootAndEntryPath) {
     const PathCase& c = GetParam();
-    std::string json = testsupport::TempAssets::manifestJson({entry({{"id", "a"}, {"path", "assets/a.txt"}})},
-                                                             c.manifestRoot ? "\"rootPath\":\"" + *c.manifestRoot + "\"" : "");
+    std::string json = testsupport::TempAssets::manifestJson(
+        {entry({{"id", "a"}, {"path", "assets/a.txt"}})},
+        c.manifestRoot ? "\"rootPath\":\"" + *c.manifestRoot + "\"" : "");
     const auto manifest = AssetManifest::parse(json, c.root);
     ASSERT_TRUE(manifest);
     const auto library = AssetLibrary::fromManifest(*manifest);
@@ -238,15 +235,14 @@ TEST_P(PathRule, JoinsRootManifestRootAndEntryPath) {
     EXPECT_EQ(library->entry("a")->path, c.expectedFile);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roots, PathRule,
-    ::testing::Values(PathCase{"D:\\play/", std::nullopt, "D:\\play//assets/a.txt"},
-                      PathCase{"/game/", "", "/game//assets/a.txt"},
-                      PathCase{"/game/", "data", "/game//data/assets/a.txt"},
-                      PathCase{"/game", "data", "/game/data/assets/a.txt"},
-                      PathCase{"", "data", "data/assets/a.txt"},
-                      PathCase{std::nullopt, "data", "data/assets/a.txt"},
-                      PathCase{std::nullopt, std::nullopt, "assets/a.txt"},
-                      PathCase{"", "", "assets/a.txt"}));
+INSTANTIATE_TEST_SUITE_P(Roots, PathRule,
+                         ::testing::Values(PathCase{"D:\\play/", std::nullopt, "D:\\play//assets/a.txt"},
+                                           PathCase{"/game/", "", "/game//assets/a.txt"},
+                                           PathCase{"/game/", "data", "/game//data/assets/a.txt"},
+                                           PathCase{"/game", "data", "/game/data/assets/a.txt"},
+                                           PathCase{"", "data", "data/assets/a.txt"},
+                                           PathCase{std::nullopt, "data", "data/assets/a.txt"},
+                                           PathCase{std::nullopt, std::nullopt, "assets/a.txt"},
+                                           PathCase{"", "", "assets/a.txt"}));
 
 } // namespace

@@ -37,7 +37,8 @@ class AssetsLookupTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         testsupport::resetAssetRegistry();
-        runtime::ClassRegistry::instance().add(runtime::classInfoOf<TestBytes>("test.TestBytes", "lime.utils.Bytes"));
+        runtime::ClassRegistry::instance().add(
+            runtime::classInfoOf<TestBytes>("test.TestBytes", "lime.utils.Bytes"));
         dir.write("assets/crlf.dat", "line one\r\nline two\r\n");
         dir.write("assets/bom.dat", "\xEF\xBB\xBFtext");
         dir.write("assets/empty.dat", "");
@@ -131,8 +132,13 @@ class UnpreloadedLookupTest : public AssetsLookupTest {};
 
 TEST_F(UnpreloadedLookupTest, MissingOrBrokenFilesGiveNothing) {
     dir.useManifest(TempAssets::manifestJson({
-        file("empty.dat", "TEXT"), file("gone.dat", "TEXT"), file("bad.jpg", "IMAGE"), file("gone.jpg", "IMAGE"),
-        file("bad.wav", "SOUND"), file("gone.otf", "FONT"), entry({{"id", "nopath"}, {"type", "IMAGE"}}),
+        file("empty.dat", "TEXT"),
+        file("gone.dat", "TEXT"),
+        file("bad.jpg", "IMAGE"),
+        file("gone.jpg", "IMAGE"),
+        file("bad.wav", "SOUND"),
+        file("gone.otf", "FONT"),
+        entry({{"id", "nopath"}, {"type", "IMAGE"}}),
     }));
     lime::utils::Preloader preloader;
     preloader.addLibraryName("default");

@@ -16,7 +16,8 @@ struct Added {
     bool once;
 };
 
-std::vector<std::string> runOnce(const std::vector<Added>& listeners, std::vector<std::string>& log, Event<>& event) {
+std::vector<std::string> runOnce(const std::vector<Added>& listeners, std::vector<std::string>& log,
+                                 Event<>& event) {
     for (const Added& a : listeners) event.add([&log, n = a.name] { log.push_back(n); }, a.once, a.priority);
     event.dispatch();
     return log;

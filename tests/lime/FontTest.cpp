@@ -19,7 +19,8 @@ TEST(LimeFont, WithoutAPathOnlyTheNameIsSet) {
     EXPECT_EQ(named.name(), "Serif");
     EXPECT_EQ(named.handle(), nullptr);
     EXPECT_FALSE(named.fontPathWithoutDirectory().has_value());
-    EXPECT_EQ(named.ascender() | named.descender() | named.height() | named.numGlyphs() | named.unitsPerEm(), 0);
+    EXPECT_EQ(named.ascender() | named.descender() | named.height() | named.numGlyphs() | named.unitsPerEm(),
+              0);
 }
 
 TEST(LimeFont, PathOpensTheFileAsItIs) {
@@ -30,9 +31,9 @@ TEST(LimeFont, PathOpensTheFileAsItIs) {
         const char* expectedName;
     } cases[] = {
         {std::string("HannariMincho"), std::nullopt, "HannariMincho"}, // a preset name stays
-        {std::nullopt, std::nullopt, "FileFamily"},                     // none: the file's family
-        {std::string(""), std::nullopt, "FileFamily"},                  // empty: the file's family
-        {std::string("HannariMincho"), std::string("Given"), "Given"},  // a given name replaces it
+        {std::nullopt, std::nullopt, "FileFamily"},                    // none: the file's family
+        {std::string(""), std::nullopt, "FileFamily"},                 // empty: the file's family
+        {std::string("HannariMincho"), std::string("Given"), "Given"}, // a given name replaces it
     };
     for (const auto& c : cases) {
         Font font(Font::Preset{c.presetName, std::string("assets/font/Hannari.otf")}, c.givenName);
@@ -50,7 +51,8 @@ TEST(LimeFont, PathOpensTheFileAsItIs) {
 
 TEST(LimeFont, MissingFileIsNoError) {
     testsupport::FakeNative fake;
-    Font font(Font::Preset{std::string("HannariMincho"), std::string("C:\\fonts\\missing.otf")}, std::nullopt);
+    Font font(Font::Preset{std::string("HannariMincho"), std::string("C:\\fonts\\missing.otf")},
+              std::nullopt);
     EXPECT_EQ(font.handle(), nullptr);
     EXPECT_EQ(font.name(), "HannariMincho");
     EXPECT_EQ(font.fontPathWithoutDirectory(), "missing.otf");

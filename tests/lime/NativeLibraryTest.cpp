@@ -1,6 +1,6 @@
 // lime.system.NativeLibrary: where the module is looked for and how a failure reads.
-#include "lime/system/NativeApi.hpp"
 #include "lime/system/NativeLibrary.hpp"
+#include "lime/system/NativeApi.hpp"
 #include "runtime/Error.hpp"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ TEST(NativeLibrary, ProgramFolderFirstThenTheSystemSearchNeverTheWorkingFolder) 
 }
 
 TEST(NativeLibrary, AMissingFileNamesTheFirstEntryPoint) {
-    EXPECT_EQ(loadError("quillfen_no_such_module"), "Could not load module quillfen_no_such_module@lime_app_exec");
+    EXPECT_EQ(loadError("quillfen_no_such_module"),
+              "Could not load module quillfen_no_such_module@lime_app_exec");
     EXPECT_FALSE(lime::system::nativeInstalled());
 }
 
@@ -53,9 +54,11 @@ TEST(NativeLibrary, AModuleInTheWorkingFolderIsNotLoaded) {
     const std::filesystem::path module = std::filesystem::path(QUILLFEN_GAME_DIR) / "lime.so";
     if (!std::filesystem::exists(module)) GTEST_SKIP() << "the native module is not built";
     // A real module under a name that only the working folder holds.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quillfen-planted-" + std::to_string(getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quillfen-planted-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(module, dir / "quillfen_planted.so", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(module, dir / "quillfen_planted.so",
+                               std::filesystem::copy_options::overwrite_existing);
     std::string error;
     {
         InFolder inPlanted(dir);

@@ -26,15 +26,31 @@ ObjectPtr objectWith(std::initializer_list<std::pair<const char*, Dynamic>> fiel
 // The built-in attributes of the program's window.
 ObjectPtr defaultAttributes() {
     ObjectPtr window = objectWith({
-        {"allowHighDPI", false}, {"alwaysOnTop", false}, {"borderless", false}, {"element", nullptr},
-        {"frameRate", 60},       {"fullscreen", false},  {"height", 600},       {"hidden", false},
-        {"maximized", false},    {"minimized", false},   {"parameters", runtime::AnonObject::make()},
-        {"resizable", true},     {"title", "quillfen"},  {"width", 800},        {"x", nullptr},
+        {"allowHighDPI", false},
+        {"alwaysOnTop", false},
+        {"borderless", false},
+        {"element", nullptr},
+        {"frameRate", 60},
+        {"fullscreen", false},
+        {"height", 600},
+        {"hidden", false},
+        {"maximized", false},
+        {"minimized", false},
+        {"parameters", runtime::AnonObject::make()},
+        {"resizable", true},
+        {"title", "quillfen"},
+        {"width", 800},
+        {"x", nullptr},
         {"y", nullptr},
     });
-    window->setFieldByName("context", objectWith({{"antialiasing", 0}, {"background", 0}, {"colorDepth", 32},
-                                                  {"depth", true}, {"hardware", true}, {"stencil", true},
-                                                  {"type", nullptr}, {"vsync", false}}));
+    window->setFieldByName("context", objectWith({{"antialiasing", 0},
+                                                  {"background", 0},
+                                                  {"colorDepth", 32},
+                                                  {"depth", true},
+                                                  {"hardware", true},
+                                                  {"stencil", true},
+                                                  {"type", nullptr},
+                                                  {"vsync", false}}));
     return window;
 }
 
@@ -71,42 +87,44 @@ TEST(ParseArguments, OptionSetsAndTheAttributesTheyLeave) {
         Lines changed;
     } cases[] = {
         {{}, {}},
-        {{"-v", "plain", "--window-width"}, {}},                          // no "=": skipped
+        {{"-v", "plain", "--window-width"}, {}}, // no "=": skipped
         {{"=5", "--window-width640"}, {}},
         {{"--window-width=640", "--window-height=0x1E0"}, {"height=480", "width=640"}},
-        {{"--window-width=640", "--window-width=1024"}, {"width=1024"}},    // the later one wins
+        {{"--window-width=640", "--window-width=1024"}, {"width=1024"}}, // the later one wins
         {{"--window-width=abc"}, {"width=null"}},
         {{"--window-width="}, {"width=null"}},
         {{"--window-width=0x"}, {"width=0"}},
         {{"--window-resizable="}, {"resizable=false"}},
         {{"--window-resizable=false", "--window-fullscreen=true"}, {"fullscreen=true", "resizable=false"}},
-        {{"--window-fullscreen=True", "--window-hidden=1"}, {}},             // false, as before
+        {{"--window-fullscreen=True", "--window-hidden=1"}, {}}, // false, as before
         {{"--window-borderless=true", "--window-always-on-top=true", "--window-allow-high-dpi=true",
           "--window-maximized=true", "--window-minimized=true", "--window-hidden=true"},
          {"allowHighDPI=true", "alwaysOnTop=true", "borderless=true", "hidden=true", "maximized=true",
           "minimized=true"}},
-        {{"--window-x=10", "--window-y=-0x1"}, {"x=10", "y=0"}},            // a sign first: decimal
+        {{"--window-x=10", "--window-y=-0x1"}, {"x=10", "y=0"}}, // a sign first: decimal
         {{"--window-antialiasing=4", "--window-colorDepth=16", "--window-vsync=true"},
          {"context.antialiasing=4", "context.colorDepth=16", "context.vsync=true"}},
-        {{"--window-colordepth=16"}, {}},                                    // names are case-sensitive
-        {{"--window-depth=false", "--window-stencil-buffer=false"}, {"context.depth=false", "context.stencil=false"}},
+        {{"--window-colordepth=16"}, {}}, // names are case-sensitive
+        {{"--window-depth=false", "--window-stencil-buffer=false"},
+         {"context.depth=false", "context.stencil=false"}},
         // two names of one attribute: the name later in the map's (sorted) order is applied last
         {{"--window-depth-buffer=true", "--window-depth=false"}, {}},
         {{"--window-background=0xFF8000"}, {"context.background=16744448"}},
         {{"--window-background=null"}, {"context.background=null"}},
         {{"--window-background=#00FF00"}, {"context.background=null"}},
         {{"--window-hardware=false"}, {"context.hardware=false"}},
-        {{"--window-renderer=cairo", "--window-hardware=true"}, {"context.hardware=false", "context.type=\"cairo\""}},
+        {{"--window-renderer=cairo", "--window-hardware=true"},
+         {"context.hardware=false", "context.type=\"cairo\""}},
         {{"--window-render-type=cairo"}, {"context.hardware=false", "context.type=\"cairo\""}},
         {{"--window-renderer=Cairo"}, {"context.type=\"Cairo\""}},
         {{"--window-renderer=opengl"}, {"context.type=\"opengl\""}},
         {{"--window-render-version=3.2"}, {"context.version=\"3.2\""}},
         {{"--window-width='640'"}, {"width=640"}},
-        {{"--window-width='640\""}, {"width=640"}},                          // the kinds need not match
-        {{"--window-renderer='"}, {"context.type=\"'\""}},                  // one quote stays
+        {{"--window-width='640\""}, {"width=640"}},        // the kinds need not match
+        {{"--window-renderer='"}, {"context.type=\"'\""}}, // one quote stays
         {{"--window-renderer=''"}, {"context.type=\"\""}},
         {{"--window-renderer=\"a'b\""}, {"context.type=\"a'b\""}},
-        {{"--window-renderer=a=b"}, {"context.type=\"a=b\""}},               // the first "=" splits
+        {{"--window-renderer=a=b"}, {"context.type=\"a=b\""}}, // the first "=" splits
         // no effect: title, frame rate, unknown options
         {{"--window-title=x", "--window-frameRate=30", "--window-nothing=1", "--window-=1"}, {}},
         // window parameters: names without the prefix, as text
@@ -128,16 +146,24 @@ TEST(ParseArguments, ConversionsOfValueTexts) {
         const char* integer;    // width
         const char* background; // background
     } cases[] = {
-        {"true", "true", "null", "null"},     {"TRUE", "false", "null", "null"},
-        {"1", "false", "1", "1"},             {"", "false", "null", "null"},
-        {"null", "false", "null", "null"},    {"0", "false", "0", "0"},
-        {"-5", "false", "-5", "-5"},          {" +12px", "false", "12", "12"},
-        {"0x10", "false", "16", "16"},        {"0XfF", "false", "255", "255"},
-        {"0xFFFFFFFF", "false", "-1", "-1"},  {"0x1FFFFFFFF", "false", "-1", "-1"},
-        {"0x", "false", "0", "0"},            {"0x-1", "false", "-1", "-1"},
+        {"true", "true", "null", "null"},
+        {"TRUE", "false", "null", "null"},
+        {"1", "false", "1", "1"},
+        {"", "false", "null", "null"},
+        {"null", "false", "null", "null"},
+        {"0", "false", "0", "0"},
+        {"-5", "false", "-5", "-5"},
+        {" +12px", "false", "12", "12"},
+        {"0x10", "false", "16", "16"},
+        {"0XfF", "false", "255", "255"},
+        {"0xFFFFFFFF", "false", "-1", "-1"},
+        {"0x1FFFFFFFF", "false", "-1", "-1"},
+        {"0x", "false", "0", "0"},
+        {"0x-1", "false", "-1", "-1"},
         {"3000000000", "false", "2147483647", "2147483647"},
         {"-3000000000", "false", "-2147483648", "-2147483648"},
-        {"#FF0000", "false", "null", "null"}, {"'true'", "true", "null", "null"},
+        {"#FF0000", "false", "null", "null"},
+        {"'true'", "true", "null", "null"},
     };
     testsupport::ValueDescription describe;
     for (const Case& c : cases) {
@@ -201,7 +227,8 @@ TEST(LogLevel, FiveOnlyForAnExactVerboseSwitch) {
         {{" -v"}, 3},
         {{"v"}, 3},
     };
-    for (const Case& c : cases) EXPECT_EQ(Log::levelFor(c.arguments), c.level) << testing::PrintToString(c.arguments);
+    for (const Case& c : cases)
+        EXPECT_EQ(Log::levelFor(c.arguments), c.level) << testing::PrintToString(c.arguments);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // Opening the library "default" through the start-up preloader: the error texts of broken
 // manifests, the progress reports and completion, the verbose lines, and the reads that go
 // through the thread pool's worker once a window exists.
+#include "lime/utils/Preloader.hpp"
 #include "lime/TempAssets.hpp"
 #include "lime/app/Application.hpp"
 #include "lime/system/ThreadPool.hpp"
 #include "lime/ui/Window.hpp"
 #include "lime/utils/Bytes.hpp"
-#include "lime/utils/Preloader.hpp"
 #include "support/FakeNative.hpp"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,8 @@ protected:
 
     // Loads "default" with a preloader and returns the error text, or "" when it completed.
     std::string loadError(Preloader& preloader) {
-        preloader.onProgress.add([this](int32_t loaded, int32_t total) { progress.emplace_back(loaded, total); });
+        preloader.onProgress.add(
+            [this](int32_t loaded, int32_t total) { progress.emplace_back(loaded, total); });
         preloader.onComplete.add([this] { ++completions; });
         preloader.addLibraryName("default");
         try {
@@ -66,14 +67,16 @@ const BrokenCase kBroken[] = {
     {"bad number", "{\"assets\":01}", "Invalid number at position 10: 01"},
     {"unclosed string", "{\"assets\":\"x", "Unclosed string"},
     {"bad escape", "{\"assets\":\"\\q\"}", "Invalid escape sequence \\q at position 12"},
-    {"top-level null", "null", "[lime.utils.Preloader] ERROR: Cannot parse asset manifest for library \"default\""},
+    {"top-level null", "null",
+     "[lime.utils.Preloader] ERROR: Cannot parse asset manifest for library \"default\""},
     {"top-level null with a tail", " null {\"assets\":\"ah\"}",
      "[lime.utils.Preloader] ERROR: Cannot parse asset manifest for library \"default\""},
     {"assets missing", "{\"name\":\"x\"}", "Invalid char  at position 0"},
     {"assets null", "{\"assets\":null}", "Invalid char  at position 0"},
     {"assets not a value text", "{\"assets\":\"?\"}", "Invalid char ? at position 0"},
     {"assets a number", "{\"assets\":7}", "Invalid char 7 at position 0"},
-    {"assets no array", "{\"assets\":\"n\"}", "[lime.utils.Preloader] ERROR: Cannot open library \"default\""},
+    {"assets no array", "{\"assets\":\"n\"}",
+     "[lime.utils.Preloader] ERROR: Cannot open library \"default\""},
     {"entry without id", "{\"assets\":\"aoy4:pathy1:xgh\"}",
      "[lime.utils.Preloader] ERROR: Cannot open library \"default\""},
     {"top-level array", "[]", "[lime.utils.Preloader] ERROR: Cannot open library \"default\""},
@@ -83,7 +86,8 @@ const BrokenCase kBroken[] = {
     {"library type that is no library", "{\"libraryType\":\"lime.utils.Bytes\",\"assets\":\"ah\"}",
      "[lime.utils.Preloader] ERROR: Cannot open library \"default\""},
     {"preloaded file missing", "missing-file",
-     "[lime.utils.Preloader] ERROR: Error loading asset \"assets/a.txt\": Cannot load file: {root}/assets/a.txt"},
+     "[lime.utils.Preloader] ERROR: Error loading asset \"assets/a.txt\": Cannot load file: "
+     "{root}/assets/a.txt"},
 };
 
 class BrokenManifest : public PreloaderTest, public ::testing::WithParamInterface<BrokenCase> {};
@@ -126,15 +130,24 @@ TEST_F(PreloaderTest, APreloadedFileThatDoesNotDecodeFails) {
         {entry({{"id", "p"}, {"path", "assets/p.jpg"}, {"type", "IMAGE"}, {"preload", true}})}));
     Preloader preloader;
     EXPECT_EQ(loadError(preloader),
-              "[lime.utils.Preloader] ERROR: Error loading asset \"p\": Cannot decode image: " + dir.root() + "/assets/p.jpg");
+              "[lime.utils.Preloader] ERROR: Error loading asset \"p\": Cannot decode image: " + dir.root() +
+                  "/assets/p.jpg");
 }
 
 TEST_F(PreloaderTest, ReportsProgressFromThePreloadedSizesThenTheTotalAndCompletes) {
     dir.write("assets/a.txt", "aaa");
     dir.write("assets/b.txt", "bbb");
     dir.useManifest(TempAssets::manifestJson({
-        entry({{"id", "a"}, {"path", "assets/a.txt"}, {"type", "TEXT"}, {"size", int32_t{10}}, {"preload", true}}),
-        entry({{"id", "b"}, {"path", "assets/b.txt"}, {"type", "TEXT"}, {"size", int32_t{20}}, {"preload", true}}),
+        entry({{"id", "a"},
+               {"path", "assets/a.txt"},
+               {"type", "TEXT"},
+               {"size", int32_t{10}},
+               {"preload", true}}),
+        entry({{"id", "b"},
+               {"path", "assets/b.txt"},
+               {"type", "TEXT"},
+               {"size", int32_t{20}},
+               {"preload", true}}),
         entry({{"id", "c"}, {"path", "assets/none.txt"}, {"type", "TEXT"}, {"size", int32_t{40}}}),
         entry({{"id", "d"}, {"size", int32_t{5}}, {"preload", true}}), // no type: counted, never loaded
     }));
@@ -150,7 +163,8 @@ TEST_F(PreloaderTest, ReportsProgressFromThePreloadedSizesThenTheTotalAndComplet
 }
 
 TEST_F(PreloaderTest, AManifestThatMarksNothingCompletesAtOnce) {
-    dir.useManifest(TempAssets::manifestJson({entry({{"id", "a"}, {"path", "assets/a.txt"}, {"type", "TEXT"}})}));
+    dir.useManifest(
+        TempAssets::manifestJson({entry({{"id", "a"}, {"path", "assets/a.txt"}, {"type", "TEXT"}})}));
     Preloader preloader;
     EXPECT_EQ(loadError(preloader), "");
     EXPECT_EQ(completions, 1);
@@ -180,10 +194,9 @@ TEST_F(PreloaderTest, ANameAddedTwiceIsLoadedOnce) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(loadError(preloader), "");
     const std::string output = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(output,
-              "[lime.utils.Preloader] Preloading asset library: default\n"
-              "[lime.utils.Preloader] Loaded asset library: default [1/1]\n"
-              "[lime.utils.Preloader] Preload complete\n");
+    EXPECT_EQ(output, "[lime.utils.Preloader] Preloading asset library: default\n"
+                      "[lime.utils.Preloader] Loaded asset library: default [1/1]\n"
+                      "[lime.utils.Preloader] Preload complete\n");
 }
 
 // With a window, reads run on the worker and their results are taken up in later updates.
@@ -195,7 +208,8 @@ protected:
         config.width = 8;
         config.height = 8;
         app = std::make_unique<lime::app::Application>();
-        app->addWindow(std::make_shared<lime::ui::Window>(*app, fake.table().lime_window_create(&config), "t"));
+        app->addWindow(
+            std::make_shared<lime::ui::Window>(*app, fake.table().lime_window_create(&config), "t"));
     }
     void TearDown() override {
         PreloaderTest::TearDown();
@@ -212,8 +226,16 @@ TEST_F(AsyncPreloaderTest, OpensInLaterUpdatesWithTheVerboseLines) {
     dir.write("assets/a.txt", "aaa");
     dir.write("assets/b.txt", "bbb");
     dir.useManifest(TempAssets::manifestJson({
-        entry({{"id", "a"}, {"path", "assets/a.txt"}, {"type", "TEXT"}, {"size", int32_t{3}}, {"preload", true}}),
-        entry({{"id", "b"}, {"path", "assets/b.txt"}, {"type", "TEXT"}, {"size", int32_t{3}}, {"preload", true}}),
+        entry({{"id", "a"},
+               {"path", "assets/a.txt"},
+               {"type", "TEXT"},
+               {"size", int32_t{3}},
+               {"preload", true}}),
+        entry({{"id", "b"},
+               {"path", "assets/b.txt"},
+               {"type", "TEXT"},
+               {"size", int32_t{3}},
+               {"preload", true}}),
         entry({{"id", "t"}, {"type", "TEMPLATE"}, {"size", int32_t{4}}, {"preload", true}}),
     }));
     lime::utils::Log::setLevel(lime::utils::Log::kVerboseLevel);
@@ -225,7 +247,9 @@ TEST_F(AsyncPreloaderTest, OpensInLaterUpdatesWithTheVerboseLines) {
     try {
         Assets::getText("x:y");
     } catch (const runtime::Error& e) {
-        EXPECT_EQ(e.text(), "[lime.utils.Assets] ERROR: There is no asset library named \"x\", or it is not yet preloaded");
+        EXPECT_EQ(
+            e.text(),
+            "[lime.utils.Assets] ERROR: There is no asset library named \"x\", or it is not yet preloaded");
     }
     nextUpdate();
     ASSERT_NE(Assets::getLibrary("default"), nullptr); // registered: lookups work from now on
@@ -233,15 +257,14 @@ TEST_F(AsyncPreloaderTest, OpensInLaterUpdatesWithTheVerboseLines) {
     nextUpdate();
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(output,
-              "[lime.utils.Preloader] Preloading asset library: default\n"
-              "[lime.utils.AssetLibrary] Preloading asset: a [TEXT]\n"
-              "[lime.utils.AssetLibrary] Preloading asset: b [TEXT]\n"
-              "[lime.utils.AssetLibrary] Preloading asset: t [TEMPLATE]\n"
-              "[lime.utils.AssetLibrary] Loaded asset: a [TEXT] (1/2)\n"
-              "[lime.utils.AssetLibrary] Loaded asset: b [TEXT] (2/2)\n"
-              "[lime.utils.Preloader] Loaded asset library: default [1/1]\n"
-              "[lime.utils.Preloader] Preload complete\n");
+    EXPECT_EQ(output, "[lime.utils.Preloader] Preloading asset library: default\n"
+                      "[lime.utils.AssetLibrary] Preloading asset: a [TEXT]\n"
+                      "[lime.utils.AssetLibrary] Preloading asset: b [TEXT]\n"
+                      "[lime.utils.AssetLibrary] Preloading asset: t [TEMPLATE]\n"
+                      "[lime.utils.AssetLibrary] Loaded asset: a [TEXT] (1/2)\n"
+                      "[lime.utils.AssetLibrary] Loaded asset: b [TEXT] (2/2)\n"
+                      "[lime.utils.Preloader] Loaded asset library: default [1/1]\n"
+                      "[lime.utils.Preloader] Preload complete\n");
     EXPECT_EQ(progress, (std::vector<std::pair<int32_t, int32_t>>{{3, 10}, {6, 10}, {10, 10}}));
     try {
         Assets::getText("x:y");
@@ -259,8 +282,9 @@ TEST_F(AsyncPreloaderTest, AFailedPreloadIsRaisedInsideTheUpdate) {
         app->onUpdate.dispatch(16);
         FAIL() << "no error";
     } catch (const runtime::Error& e) {
-        EXPECT_EQ(e.text(), "[lime.utils.Preloader] ERROR: Error loading asset \"assets/a.txt\": Cannot load file: " +
-                                dir.root() + "/assets/a.txt");
+        EXPECT_EQ(e.text(),
+                  "[lime.utils.Preloader] ERROR: Error loading asset \"assets/a.txt\": Cannot load file: " +
+                      dir.root() + "/assets/a.txt");
     }
     EXPECT_EQ(completions, 0);
 }

@@ -114,14 +114,18 @@ TEST_F(RealDecodeTest, DamagedPreloadsFailWithTheLoadersText) {
     for (const auto& c : cases) {
         testsupport::resetAssetRegistry();
         EXPECT_EQ(preloadError(c[0].first, c[0].second),
-                  std::string("[lime.utils.Preloader] ERROR: Error loading asset \"") + c[0].first + "\": " +
-                      c[1].first + dir.root() + "/assets/" + c[1].second);
+                  std::string("[lime.utils.Preloader] ERROR: Error loading asset \"") + c[0].first +
+                      "\": " + c[1].first + dir.root() + "/assets/" + c[1].second);
     }
 }
 
 TEST_F(RealDecodeTest, DamagedFilesLookedUpGiveNothing) {
-    openUnpreloaded({{"cut.jpg", "IMAGE"}, {"cut.png", "IMAGE"}, {"cut.wav", "SOUND"}, {"noise.wav", "SOUND"},
-                     {"noise.otf", "FONT"}, {"cut.ttf", "FONT"}});
+    openUnpreloaded({{"cut.jpg", "IMAGE"},
+                     {"cut.png", "IMAGE"},
+                     {"cut.wav", "SOUND"},
+                     {"noise.wav", "SOUND"},
+                     {"noise.otf", "FONT"},
+                     {"cut.ttf", "FONT"}});
     EXPECT_FALSE(Assets::getImage("cut.jpg")->hasPixels());
     EXPECT_FALSE(Assets::getImage("cut.png")->hasPixels());
     EXPECT_EQ(Assets::getAudioBuffer("cut.wav"), nullptr);

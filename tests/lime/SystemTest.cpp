@@ -1,6 +1,6 @@
 // lime.system.System: paths of the running program, the entry-point table, and the exit.
-#include "lime/app/Application.hpp"
 #include "lime/system/System.hpp"
+#include "lime/app/Application.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@ namespace {
 // worker thread running, and a forked copy of a threaded process can hang.
 void useThreadsafeDeathTests() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 } // namespace
-
 
 using lime::system::System;
 

@@ -4,8 +4,8 @@
 
 #include "lime/utils/Assets.hpp"
 #include "lime/utils/Log.hpp"
-#include "runtime/Object.hpp"
 #include "runtime/Error.hpp"
+#include "runtime/Object.hpp"
 #include "runtime/SerializedValueWriter.hpp"
 
 #include <gtest/gtest.h>
@@ -48,7 +48,8 @@ public:
     }
 
     // The manifest's JSON with the asset list written from the entries, and extra keys.
-    static std::string manifestJson(const std::vector<runtime::Dynamic>& entries, const std::string& extraKeys = "") {
+    static std::string manifestJson(const std::vector<runtime::Dynamic>& entries,
+                                    const std::string& extraKeys = "") {
         const std::string list = runtime::writeSerializedValue(runtime::Array::make(entries));
         return "{" + extraKeys + (extraKeys.empty() ? "" : ",") + "\"assets\":\"" + list + "\"}";
     }

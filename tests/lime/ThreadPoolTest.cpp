@@ -1,7 +1,7 @@
 // The file-read pool: inline without a window; with one, a single worker in queue order and
 // completions only in the application's updates.
-#include "lime/app/Application.hpp"
 #include "lime/system/ThreadPool.hpp"
+#include "lime/app/Application.hpp"
 #include "lime/ui/Window.hpp"
 #include "support/FakeNative.hpp"
 

@@ -1,5 +1,5 @@
-// Sound through the real module on SDL's dummy audio driver: WAV and Ogg Vorbis decoding, damaged data, voices
-// on channels, completion reports from inside the event loop, and channel reuse.
+// Sound through the real module on SDL's dummy audio driver: WAV and Ogg Vorbis decoding, damaged data,
+// voices on channels, completion reports from inside the event loop, and channel reuse.
 #include "NativeTestFiles.hpp"
 #include "OggVorbisEncoder.hpp"
 #include "support/RealNative.hpp"
@@ -94,9 +94,7 @@ Bytes emptyWav(uint16_t format, uint16_t bits) {
 }
 
 TEST_F(AudioTest, WavsOfNoSamplesDecodeEmptyInEveryWidth) {
-    const struct {
-        uint16_t format, bits;
-    } cases[] = {{1, 8}, {1, 16}, {1, 24}, {1, 32}, {3, 32}};
+    const struct { uint16_t format, bits; } cases[] = {{1, 8}, {1, 16}, {1, 24}, {1, 32}, {3, 32}};
     for (const auto& c : cases) {
         const Bytes wav = emptyWav(c.format, c.bits);
         AudioPtr decoded{api.lime_audio_decode(wav.data(), wav.size())};
@@ -116,15 +114,18 @@ TEST_F(AudioTest, DamagedOrForeignDataDoesNotDecode) {
         {"riff header only", header},
         {"cut inside the format chunk", nativetest::truncated(wav, 30)},
         {"cut inside the samples", nativetest::truncated(wav, wav.size() / 2)},
-        {"ogg signature then noise", [] {
+        {"ogg signature then noise",
+         [] {
              Bytes b = nativetest::noise(512, 9);
              std::copy_n("OggS", 4, b.begin());
              return b;
          }()},
         {"png", nativetest::readFile(nativetest::fixture("rgba_4x3.png"))},
-        {"ogg cut inside its headers", nativetest::truncated(nativetest::encodeOggVorbis(22050, 1, 2205), 200)},
+        {"ogg cut inside its headers",
+         nativetest::truncated(nativetest::encodeOggVorbis(22050, 1, 2205), 200)},
         // Refused before SDL allocates the 2 GiB the header claims.
-        {"samples claiming 2 GiB", [&] {
+        {"samples claiming 2 GiB",
+         [&] {
              Bytes b = wav;
              const auto data = std::search(b.begin(), b.end(), std::begin("data"), std::end("data") - 1);
              std::copy_n("\xf0\xff\xff\x7f", 4, data + 4);
@@ -136,7 +137,8 @@ TEST_F(AudioTest, DamagedOrForeignDataDoesNotDecode) {
         EXPECT_EQ(decoded, nullptr) << c.name;
     }
     EXPECT_EQ(api.lime_audio_decode(nullptr, 100), nullptr);
-    for (unsigned seed = 1; seed <= 16; ++seed) AudioPtr scrambled{api.lime_audio_decode(nativetest::scrambled(wav, seed).data(), wav.size())};
+    for (unsigned seed = 1; seed <= 16; ++seed)
+        AudioPtr scrambled{api.lime_audio_decode(nativetest::scrambled(wav, seed).data(), wav.size())};
 }
 
 TEST_F(AudioTest, FinishedVoicesAreReportedOnTheirChannels) {
@@ -162,7 +164,8 @@ TEST_F(AudioTest, ChannelsAreReusedOnlyAfterTheirCompletionIsReported) {
     EXPECT_EQ(api.lime_audio_play(sound.get(), 1, 1.0, 0.0), -1);
     sound.reset(); // stops every voice; their ends are reported from the loop
     AudioPtr again{api.lime_audio_decode(wav.data(), wav.size())};
-    EXPECT_EQ(api.lime_audio_play(again.get(), 1, 1.0, 0.0), -1) << "a channel was handed out before its report";
+    EXPECT_EQ(api.lime_audio_play(again.get(), 1, 1.0, 0.0), -1)
+        << "a channel was handed out before its report";
     EXPECT_EQ(completions(channels).size(), 64u);
     EXPECT_GE(api.lime_audio_play(again.get(), 1, 1.0, 0.0), 0);
 }

@@ -32,7 +32,8 @@ std::vector<uint32_t> gradient(int width, int height) {
 std::vector<uint32_t> square(uint32_t colour) {
     std::vector<uint32_t> pixels(36, 0);
     for (int y = 1; y < 5; ++y)
-        for (int x = 1; x < 5; ++x) pixels[static_cast<size_t>(y * 6 + x)] = (x + y) % 3 ? colour : (colour & 0xFFFFFF) | 0x80000000u;
+        for (int x = 1; x < 5; ++x)
+            pixels[static_cast<size_t>(y * 6 + x)] = (x + y) % 3 ? colour : (colour & 0xFFFFFF) | 0x80000000u;
     return pixels;
 }
 
@@ -49,12 +50,14 @@ struct Target {
     TexturePtr picture, red, blue, changing, texel, glass;
 
     Target(const lime::system::NativeApi& api, bool hidden, bool hardware) : api(api) {
-        lime_window_config config = nativetest::hiddenWindow(hidden ? "whole frames" : "changed places", kWidth, kHeight);
+        lime_window_config config =
+            nativetest::hiddenWindow(hidden ? "whole frames" : "changed places", kWidth, kHeight);
         config.hidden = hidden ? 1 : 0;
         config.hardware = hardware ? 1 : 0;
         window.reset(api.lime_window_create(&config));
         if (!window) return;
-        const std::vector<uint32_t> back = gradient(kWidth, kHeight), r = square(0xFFE02020), b = square(0xFF2040E0);
+        const std::vector<uint32_t> back = gradient(kWidth, kHeight), r = square(0xFFE02020),
+                                    b = square(0xFF2040E0);
         picture.reset(api.lime_texture_create(window.get(), kWidth, kHeight, back.data()));
         red.reset(api.lime_texture_create(window.get(), 6, 6, r.data()));
         blue.reset(api.lime_texture_create(window.get(), 6, 6, b.data()));
@@ -91,7 +94,7 @@ struct Step {
     std::vector<Draw> draws;
     uint32_t clear = 0xFF102030;
     std::array<int, 4> clip{0, 0, 0, 0}; // none when empty
-    bool recolour = false;                // the changing texture gets new pixels first
+    bool recolour = false;               // the changing texture gets new pixels first
 };
 
 class ChangedPlacesTest : public ::testing::TestWithParam<bool> {};
@@ -101,7 +104,8 @@ TEST_P(ChangedPlacesTest, TheWindowHoldsEveryFrameWhole) {
     Target shown(api, false, GetParam()), whole(api, true, GetParam());
     ASSERT_NE(shown.window, nullptr);
     ASSERT_NE(whole.window, nullptr);
-    if (GetParam() && std::string(api.lime_window_get_context_type(shown.window.get())) != "opengl") GTEST_SKIP() << "no OpenGL here";
+    if (GetParam() && std::string(api.lime_window_get_context_type(shown.window.get())) != "opengl")
+        GTEST_SKIP() << "no OpenGL here";
     const std::array<double, 6> origin = at(0, 0);
     const std::vector<Step> steps = {
         {"first frame", {{'P', origin}, {'R', at(5, 5)}}},
@@ -119,16 +123,23 @@ TEST_P(ChangedPlacesTest, TheWindowHoldsEveryFrameWhole) {
         {"a clip", {{'P', origin}, {'R', at(30, 30)}}, 0xFF102030, {8, 8, 60, 40}},
         {"inside the same clip", {{'P', origin}, {'R', at(34, 31)}}, 0xFF102030, {8, 8, 60, 40}},
         {"a new clear colour", {{'R', at(34, 31)}}, 0xFF406080},
-        {"many squares", [] {
+        {"many squares",
+         [] {
              std::vector<Draw> many{{'P', at(0, 0)}};
-             for (int i = 0; i < 40; ++i) many.push_back({i % 2 ? 'R' : 'B', at(i * 7 % 90, i * 5 % 60, i * 9)});
+             for (int i = 0; i < 40; ++i)
+                 many.push_back({i % 2 ? 'R' : 'B', at(i * 7 % 90, i * 5 % 60, i * 9)});
              return many;
          }()},
         {"back to two", {{'P', origin}, {'R', at(12, 12)}, {'B', at(50, 30)}}},
         {"a scaled picture", {{'P', {0.5, 0, 0, 0.5, 10, 10}}, {'R', at(12, 12)}}},
         {"unscaled again", {{'P', origin}, {'R', at(13, 12)}}},
-        {"stretched texels", {{'P', origin}, {'T', {40, 0, 0, 20, 10, 8}}, {'R', at(20, 12)}, {'G', {-30, 0, 0, 10, 90, 40}}}},
-        {"they move by parts of a pixel", {{'P', origin}, {'T', {40, 0, 0, 20, 13.5, 9.25}, 0.5}, {'R', at(20, 12)}, {'G', {-30, 0, 0, 10, 88.75, 41}}}},
+        {"stretched texels",
+         {{'P', origin}, {'T', {40, 0, 0, 20, 10, 8}}, {'R', at(20, 12)}, {'G', {-30, 0, 0, 10, 90, 40}}}},
+        {"they move by parts of a pixel",
+         {{'P', origin},
+          {'T', {40, 0, 0, 20, 13.5, 9.25}, 0.5},
+          {'R', at(20, 12)},
+          {'G', {-30, 0, 0, 10, 88.75, 41}}}},
         {"one turns", {{'P', origin}, {'T', {0, 20, -40, 0, 60, 4}}, {'R', at(20, 12)}}},
     };
     for (const Step& step : steps) {
@@ -138,8 +149,10 @@ TEST_P(ChangedPlacesTest, TheWindowHoldsEveryFrameWhole) {
                 api.lime_texture_update(t->changing.get(), green.data());
             }
             api.lime_render_begin(t->window.get(), step.clear);
-            if (step.clip[2] > 0) api.lime_render_clip(t->window.get(), step.clip[0], step.clip[1], step.clip[2], step.clip[3]);
-            for (const Draw& d : step.draws) api.lime_render_draw(t->window.get(), t->texture(d.texture), d.matrix.data(), d.alpha, 0);
+            if (step.clip[2] > 0)
+                api.lime_render_clip(t->window.get(), step.clip[0], step.clip[1], step.clip[2], step.clip[3]);
+            for (const Draw& d : step.draws)
+                api.lime_render_draw(t->window.get(), t->texture(d.texture), d.matrix.data(), d.alpha, 0);
             api.lime_render_present(t->window.get());
         }
         const std::vector<uint32_t> got = shown.pixels(), want = whole.pixels();
@@ -154,6 +167,8 @@ TEST_P(ChangedPlacesTest, TheWindowHoldsEveryFrameWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, ChangedPlacesTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Software"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OpenGL" : "Software";
+                         });
 
 } // namespace

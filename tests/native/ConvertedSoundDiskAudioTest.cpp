@@ -24,14 +24,15 @@ namespace {
 using nativetest::Bytes;
 
 constexpr int kOutputRate = 44100;
-constexpr size_t kFrameBytes = 4;     // 16-bit stereo, as the module opens the device
+constexpr size_t kFrameBytes = 4;      // 16-bit stereo, as the module opens the device
 constexpr size_t kDeviceFrames = 1024; // the module's mixing buffer
 constexpr size_t kAfter = 2 * kDeviceFrames;
 
 // A level well away from zero with a wobble that makes every frame of a pass tell where it is;
 // the right side differs from the left.
 int16_t sample(size_t frame, int channel) {
-    const int wobble = channel == 0 ? static_cast<int>(frame * 37 % 1001) - 500 : static_cast<int>(frame * 53 % 801) - 400;
+    const int wobble =
+        channel == 0 ? static_cast<int>(frame * 37 % 1001) - 500 : static_cast<int>(frame * 53 % 801) - 400;
     return static_cast<int16_t>((channel == 0 ? 6000 : 4000) + wobble);
 }
 
@@ -58,8 +59,9 @@ Bytes wav(int rate, int channels, size_t frames, int passes = 1) {
 
 // The output frames a sound of `frames` frames at `rate` lasts, rounded up.
 size_t outputLength(size_t frames, int rate) {
-    return static_cast<size_t>((static_cast<uint64_t>(frames) * kOutputRate + static_cast<uint64_t>(rate) - 1) /
-                               static_cast<uint64_t>(rate));
+    return static_cast<size_t>(
+        (static_cast<uint64_t>(frames) * kOutputRate + static_cast<uint64_t>(rate) - 1) /
+        static_cast<uint64_t>(rate));
 }
 
 struct Frame {
@@ -87,7 +89,8 @@ protected:
     }
     static const std::string& recording() {
         static const std::string path = (std::filesystem::temp_directory_path() /
-                                         ("quillfen_converted_" + std::to_string(getpid()) + ".raw")).string();
+                                         ("quillfen_converted_" + std::to_string(getpid()) + ".raw"))
+                                            .string();
         return path;
     }
     static void TearDownTestSuite() { std::filesystem::remove(recording()); }
@@ -137,7 +140,8 @@ protected:
         // Its last buffer is written after the completion is queued: two more make sure.
         callbacks.update = [](void* user, double) {
             auto& w = *static_cast<Wait*>(user);
-            if ((w.done && recorded() >= w.doneAt + 2 * kDeviceFrames + kAfter) || ++w.updates > 60000) w.api->lime_app_quit(0);
+            if ((w.done && recorded() >= w.doneAt + 2 * kDeviceFrames + kAfter) || ++w.updates > 60000)
+                w.api->lime_app_quit(0);
         };
         api.lime_app_exec(&callbacks, &wait, 1000);
         if (!wait.done) return {};
@@ -166,8 +170,9 @@ protected:
             if (recorded() > 0 || ++n > 60000) table->lime_app_quit(0);
         };
         api.lime_app_exec(&callbacks, &updates, 1000);
-        ASSERT_EQ(currentAudioDriver(), "disk") << "the device was opened before this case chose the disk driver; "
-                                                   "run the case in a process of its own, as ctest does";
+        ASSERT_EQ(currentAudioDriver(), "disk")
+            << "the device was opened before this case chose the disk driver; "
+               "run the case in a process of its own, as ctest does";
         deviceOpen_ = true;
     }
 
@@ -181,8 +186,9 @@ TEST_P(ConvertedSoundDiskAudioTest, EveryPassIsHeardWholeAndPassesSoundLikeTheLo
     for (int channels : {1, 2}) {
         for (size_t frames : lengths) {
             for (int passes : {1, 2, 3}) {
-                const std::string name = std::to_string(rate) + " Hz, " + std::to_string(channels) + " channel(s), " +
-                                         std::to_string(frames) + " frames, " + std::to_string(passes) + " passes";
+                const std::string name = std::to_string(rate) + " Hz, " + std::to_string(channels) +
+                                         " channel(s), " + std::to_string(frames) + " frames, " +
+                                         std::to_string(passes) + " passes";
                 const size_t length = outputLength(frames * static_cast<size_t>(passes), rate);
                 const std::vector<Frame> heard = hear(wav(rate, channels, frames), passes, length);
                 ASSERT_FALSE(heard.empty()) << name << ": not heard to its end";
@@ -192,23 +198,30 @@ TEST_P(ConvertedSoundDiskAudioTest, EveryPassIsHeardWholeAndPassesSoundLikeTheLo
                     ASSERT_GT(heard[i].right, 1000) << name << ": frame " << i << " of " << length;
                 }
                 for (size_t i = length; i < heard.size(); ++i)
-                    ASSERT_EQ(heard[i], (Frame{0, 0})) << name << ": frame " << i << " after the end at " << length;
+                    ASSERT_EQ(heard[i], (Frame{0, 0}))
+                        << name << ": frame " << i << " after the end at " << length;
                 if (channels == 1) {
-                    for (const Frame& f : heard) ASSERT_EQ(f.left, f.right) << name << ": mono is on both sides";
+                    for (const Frame& f : heard)
+                        ASSERT_EQ(f.left, f.right) << name << ": mono is on both sides";
                 } else {
-                    EXPECT_GT(heard[length / 2].left - heard[length / 2].right, 500) << name << ": the sides differ";
+                    EXPECT_GT(heard[length / 2].left - heard[length / 2].right, 500)
+                        << name << ": the sides differ";
                 }
                 if (passes == 1) continue;
                 const std::vector<Frame> longer = hear(wav(rate, channels, frames, passes), 1, length);
                 ASSERT_EQ(longer.size(), heard.size()) << name;
                 for (size_t i = 0; i < heard.size(); ++i)
-                    ASSERT_EQ(heard[i], longer[i]) << name << ": frame " << i << " differs from the " << passes << "-fold file";
+                    ASSERT_EQ(heard[i], longer[i])
+                        << name << ": frame " << i << " differs from the " << passes << "-fold file";
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, ConvertedSoundDiskAudioTest, ::testing::Values(11025, 22050, 32000, 44100, 48000),
-                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Rates, ConvertedSoundDiskAudioTest,
+                         ::testing::Values(11025, 22050, 32000, 44100, 48000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param);
+                         });
 
 } // namespace

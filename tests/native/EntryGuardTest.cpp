@@ -80,8 +80,9 @@ protected:
     // Fails each allocation of `call` in turn, until a run reaches none; `prepare` runs before
     // each, unfailed. `call` returns true when the entry point returned its failure value (entry
     // points of type void return none).
-    void expectGuarded(const std::string& entry, const std::function<bool()>& call,
-                       const std::function<void()>& prepare = [] {}, bool returnsValue = true) {
+    void expectGuarded(
+        const std::string& entry, const std::function<bool()>& call,
+        const std::function<void()>& prepare = [] {}, bool returnsValue = true) {
         long nth = 1;
         for (;; ++nth) {
             prepare();
@@ -94,7 +95,8 @@ protected:
                 EXPECT_FALSE(failure) << entry << " fails with nothing planted";
                 break;
             }
-            EXPECT_TRUE(failure || !returnsValue) << entry << ": allocation " << nth << " failed, yet no failure value came back";
+            EXPECT_TRUE(failure || !returnsValue)
+                << entry << ": allocation " << nth << " failed, yet no failure value came back";
             EXPECT_EQ(text, entry + ": std::bad_alloc\n") << "allocation " << nth;
         }
         EXPECT_GT(nth, 1) << entry << " allocated nothing: the case plants no failure";
@@ -133,7 +135,8 @@ TEST_F(EntryGuardTest, AllocationFailuresComeBackAsFailureValues) {
         return made == nullptr;
     });
     expectGuarded("lime_font_open_memory", [&] {
-        const std::unique_ptr<lime_font, FontCloser> made{api.lime_font_open_memory(font.data(), font.size())};
+        const std::unique_ptr<lime_font, FontCloser> made{
+            api.lime_font_open_memory(font.data(), font.size())};
         return made == nullptr;
     });
     expectGuarded("lime_audio_decode", [&] {

@@ -39,15 +39,19 @@ struct Recorder {
             r.onRender(r);
         };
         c.mouse = [](void* user, lime_window*, int type, double x, double y, int button) {
-            of(user).calls.push_back("mouse " + std::to_string(type) + " " + std::to_string(static_cast<int>(x)) + "," +
+            of(user).calls.push_back("mouse " + std::to_string(type) + " " +
+                                     std::to_string(static_cast<int>(x)) + "," +
                                      std::to_string(static_cast<int>(y)) + " " + std::to_string(button));
         };
         c.window_event = [](void* user, lime_window*, int type, int width, int height) {
             Recorder& r = of(user);
-            r.calls.push_back("window " + std::to_string(type) + " " + std::to_string(width) + "x" + std::to_string(height));
+            r.calls.push_back("window " + std::to_string(type) + " " + std::to_string(width) + "x" +
+                              std::to_string(height));
             r.onWindow(r, type);
         };
-        c.sound_complete = [](void* user, int channel) { of(user).calls.push_back("sound " + std::to_string(channel)); };
+        c.sound_complete = [](void* user, int channel) {
+            of(user).calls.push_back("sound " + std::to_string(channel));
+        };
         return c;
     }
     std::vector<std::string> without(const std::string& prefix) const {
@@ -72,7 +76,8 @@ TEST_F(EventLoopTest, EachFrameUpdatesThenRendersUntilQuit) {
         if (r.renders == 3) api.lime_app_quit(7);
     };
     EXPECT_EQ(exec(), 7);
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"update", "render", "update", "render", "update", "render"}));
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"update", "render", "update", "render", "update", "render"}));
     for (double delta : recorder.deltas) EXPECT_GE(delta, 0.0);
 }
 
@@ -144,8 +149,8 @@ TEST_F(WindowEventTest, MouseAndWindowEventsReachTheCallbacks) {
     sdl.pushWindowEvent(id + 100, SDL_WINDOWEVENT_CLOSE); // no such window
     EXPECT_EQ(exec(), 0);
     const std::vector<std::string> expected = {
-        "mouse 0 5,6 0",  "mouse 1 7,8 2",   "mouse 0 1,2 1",   "mouse 2 30,40 0", "window 0 0x0", "window 1 0x0",
-        "window 2 200x150", "window 5 0x0", "window 3 0x0", "update",
+        "mouse 0 5,6 0", "mouse 1 7,8 2",    "mouse 0 1,2 1", "mouse 2 30,40 0", "window 0 0x0",
+        "window 1 0x0",  "window 2 200x150", "window 5 0x0",  "window 3 0x0",    "update",
     };
     EXPECT_EQ(recorder.calls, expected);
 }
@@ -157,7 +162,8 @@ TEST_F(WindowEventTest, CloseRequestsLeaveTheWindowOpen) {
     sdl.pushWindowEvent(id, SDL_WINDOWEVENT_CLOSE);
     sdl.pushQuit();
     EXPECT_EQ(exec(), 0);
-    EXPECT_EQ(recorder.without("render"), (std::vector<std::string>{"window 3 0x0", "window 3 0x0", "update", "update"}));
+    EXPECT_EQ(recorder.without("render"),
+              (std::vector<std::string>{"window 3 0x0", "window 3 0x0", "update", "update"}));
     int width = 0, height = 0;
     api.lime_window_get_size(window.get(), &width, &height);
     EXPECT_EQ(width, 120);
@@ -173,9 +179,9 @@ TEST_F(WindowEventTest, AltEnterTogglesFullScreenAndReportsIt) {
     EXPECT_EQ(recorder.without("render"), (std::vector<std::string>{"window 4 1x0", resized, "update"}));
 
     recorder.calls.clear();
-    sdl.pushKey(id, SDLK_RETURN, KMOD_NONE);          // Enter alone
-    sdl.pushKey(id, SDLK_RETURN, KMOD_RALT, true);    // a key repeat
-    sdl.pushKey(id, SDLK_KP_ENTER, KMOD_RALT);        // the keypad's Enter counts
+    sdl.pushKey(id, SDLK_RETURN, KMOD_NONE);       // Enter alone
+    sdl.pushKey(id, SDLK_RETURN, KMOD_RALT, true); // a key repeat
+    sdl.pushKey(id, SDLK_KP_ENTER, KMOD_RALT);     // the keypad's Enter counts
     ASSERT_EQ(exec(), 0);
     EXPECT_EQ(api.lime_window_get_fullscreen(window.get()), 0);
     EXPECT_EQ(recorder.without("render").front(), "window 4 0x0");
@@ -187,7 +193,7 @@ TEST_F(WindowEventTest, ClosingTheWindowInsideACallbackIsSafe) {
     };
     sdl.pushWindowEvent(id, SDL_WINDOWEVENT_CLOSE);
     sdl.pushButton(id, true, SDL_BUTTON_LEFT, 1, 1); // for a window that is gone by then
-    sdl.pushQuit();                                    // no window left: the loop ends
+    sdl.pushQuit();                                  // no window left: the loop ends
     recorder.onUpdate = [](Recorder&) {};
     EXPECT_EQ(exec(), 0);
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"window 3 0x0"}));

@@ -169,7 +169,8 @@ TEST(FontDamage, TruncatedOrScrambledFontNeverCrashesGlyphs) {
     const Bytes font = nativetest::readFile(kMincho);
     for (const Bytes& data : {nativetest::truncated(font, font.size() / 2), nativetest::scrambled(font, 3)}) {
         const TempFile file(data);
-        FontPtr fromMemory{api.lime_font_open_memory(data.data(), data.size())}, fromFile{api.lime_font_open_file(file.path.c_str())};
+        FontPtr fromMemory{api.lime_font_open_memory(data.data(), data.size())},
+            fromFile{api.lime_font_open_file(file.path.c_str())};
         for (lime_font* damaged : {fromMemory.get(), fromFile.get()}) {
             if (!damaged) continue; // refusing it is fine too
             lime_glyph g{};

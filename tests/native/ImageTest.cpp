@@ -29,13 +29,15 @@ void expectCheckAgrees(const Bytes& data, int width, int height, const std::stri
     const bool checked = api.lime_image_check(data.data(), data.size(), &checkedWidth, &checkedHeight) == 1;
     if (checked) width = checkedWidth, height = checkedHeight;
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    EXPECT_EQ(api.lime_image_decode_into(data.data(), data.size(), width, height, pixels.data()) == 1, checked)
+    EXPECT_EQ(api.lime_image_decode_into(data.data(), data.size(), width, height, pixels.data()) == 1,
+              checked)
         << what << (checked ? ": checked but does not decode" : ": refused by the check but decodes");
 }
 
 void expectNear(uint32_t actual, uint32_t expected, int tolerance, const char* what) {
     for (int shift : {0, 8, 16, 24}) {
-        const int a = static_cast<int>(actual >> shift & 0xFF), e = static_cast<int>(expected >> shift & 0xFF);
+        const int a = static_cast<int>(actual >> shift & 0xFF),
+                  e = static_cast<int>(expected >> shift & 0xFF);
         EXPECT_LE(std::abs(a - e), tolerance) << what << std::hex << ": 0x" << actual << " vs 0x" << expected;
     }
 }
@@ -95,8 +97,9 @@ TEST(ImageDecode, JpegBaselineProgressiveGreyAndCmyk) {
 
 // A cut-off file fails, except a PNG that lost only what follows its pixel data.
 TEST(ImageDecode, EveryTruncationFailsOrGivesTheWholePicture) {
-    for (const char* name : {"rgba_4x3.png", "grey_2x2.png", "rgba_4x3_palette.png", "rgba_4x3_interlaced.png",
-                             "red_blue_16x8.jpg", "red_blue_16x8_progressive.jpg", "grey_16x8.jpg", "cmyk_16x8.jpg"}) {
+    for (const char* name :
+         {"rgba_4x3.png", "grey_2x2.png", "rgba_4x3_palette.png", "rgba_4x3_interlaced.png",
+          "red_blue_16x8.jpg", "red_blue_16x8_progressive.jpg", "grey_16x8.jpg", "cmyk_16x8.jpg"}) {
         const Bytes data = nativetest::readFile(nativetest::fixture(name));
         const std::optional<Picture> whole = decode(data);
         ASSERT_TRUE(whole) << name;
@@ -120,7 +123,8 @@ TEST(ImageDecode, ForeignOrDamagedDataIsRefused) {
         {"noise", nativetest::noise(2048, 11)},
         {"jpeg start only", {0xFF, 0xD8, 0xFF}},
         {"png signature only", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}},
-        {"bmp header", {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0}},
+        {"bmp header", {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0,  0x28,
+                        0,   0,   0,    1, 0, 0, 0, 1, 0, 0, 0,    1, 0, 24, 0}},
         {"wav", nativetest::readFile(nativetest::fixture("square_100ms.wav"))},
     };
     for (const auto& c : cases) EXPECT_FALSE(decode(c.data)) << c.name;
@@ -137,8 +141,8 @@ TEST(ImageDecode, ForeignOrDamagedDataIsRefused) {
 }
 
 TEST(ImageDecode, ScrambledDataNeverCrashes) {
-    for (const char* name : {"rgba_4x3.png", "rgba_4x3_palette.png", "rgba_4x3_interlaced.png", "red_blue_16x8.jpg",
-                             "red_blue_16x8_progressive.jpg", "cmyk_16x8.jpg"}) {
+    for (const char* name : {"rgba_4x3.png", "rgba_4x3_palette.png", "rgba_4x3_interlaced.png",
+                             "red_blue_16x8.jpg", "red_blue_16x8_progressive.jpg", "cmyk_16x8.jpg"}) {
         const Bytes data = nativetest::readFile(nativetest::fixture(name));
         const std::optional<Picture> whole = decode(data);
         ASSERT_TRUE(whole) << name;
@@ -149,13 +153,15 @@ TEST(ImageDecode, ScrambledDataNeverCrashes) {
 }
 
 void putBigEndian(Bytes& data, size_t at, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) data[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> 8 * (bytes - 1 - i));
+    for (int i = 0; i < bytes; ++i)
+        data[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> 8 * (bytes - 1 - i));
 }
 
 // The JPEG with its frame header claiming another size (the scan data stays as it is).
 Bytes withJpegSize(Bytes data, uint32_t width, uint32_t height) {
     size_t i = 2;
-    while (data[i + 1] != 0xC0 && data[i + 1] != 0xC2) i += 2 + (static_cast<size_t>(data[i + 2]) << 8 | data[i + 3]);
+    while (data[i + 1] != 0xC0 && data[i + 1] != 0xC2)
+        i += 2 + (static_cast<size_t>(data[i + 2]) << 8 | data[i + 3]);
     putBigEndian(data, i + 5, height, 2);
     putBigEndian(data, i + 7, width, 2);
     return data;
@@ -268,10 +274,14 @@ TEST(ImageCheck, AcceptsExactlyWhatDecodesAndReportsItsSize) {
         }
         const int w = c.width > 0 ? c.width : 16, h = c.height > 0 ? c.height : 8;
         std::vector<uint32_t> pixels(static_cast<size_t>(w + 1) * static_cast<size_t>(h + 1));
-        EXPECT_EQ(api.lime_image_decode_into(c.data.data(), c.data.size(), w, h, pixels.data()), checked ? 1 : 0)
+        EXPECT_EQ(api.lime_image_decode_into(c.data.data(), c.data.size(), w, h, pixels.data()),
+                  checked ? 1 : 0)
             << c.name;
-        for (const auto& [otherWidth, otherHeight] : {std::pair{w + 1, h}, std::pair{w, h + 1}, std::pair{w - 1, h}})
-            EXPECT_EQ(api.lime_image_decode_into(c.data.data(), c.data.size(), otherWidth, otherHeight, pixels.data()), 0)
+        for (const auto& [otherWidth, otherHeight] :
+             {std::pair{w + 1, h}, std::pair{w, h + 1}, std::pair{w - 1, h}})
+            EXPECT_EQ(api.lime_image_decode_into(c.data.data(), c.data.size(), otherWidth, otherHeight,
+                                                 pixels.data()),
+                      0)
                 << c.name << " into " << otherWidth << "x" << otherHeight;
     }
 }

@@ -1,8 +1,8 @@
 // File helpers for the native module's tests: reading fixtures and making damaged copies.
 #pragma once
 
-#include <fstream>
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 

@@ -13,7 +13,9 @@ struct WindowCloser {
 using WindowPtr = std::unique_ptr<lime_window, WindowCloser>;
 
 struct TextureDestroyer {
-    void operator()(lime_texture* texture) const { testsupport::loadRealNative().lime_texture_destroy(texture); }
+    void operator()(lime_texture* texture) const {
+        testsupport::loadRealNative().lime_texture_destroy(texture);
+    }
 };
 using TexturePtr = std::unique_ptr<lime_texture, TextureDestroyer>;
 

@@ -22,7 +22,8 @@ constexpr uint32_t kBackground = 0xFF102030;
 // A 4x4 texture whose every pixel has its own opaque colour.
 std::vector<uint32_t> pattern() {
     std::vector<uint32_t> pixels(16);
-    for (uint32_t i = 0; i < 16; ++i) pixels[i] = 0xFF000000 | (i * 16 + 8) << 16 | (255 - i * 16) << 8 | 0x40;
+    for (uint32_t i = 0; i < 16; ++i)
+        pixels[i] = 0xFF000000 | (i * 16 + 8) << 16 | (255 - i * 16) << 8 | 0x40;
     return pixels;
 }
 
@@ -56,14 +57,18 @@ protected:
         api.lime_render_draw(window.get(), texture.get(), m.data(), alpha, 0);
         api.lime_render_present(window.get());
     }
-    static uint32_t at(const std::vector<uint32_t>& f, int x, int y) { return f[static_cast<size_t>(y * kWidth + x)]; }
+    static uint32_t at(const std::vector<uint32_t>& f, int x, int y) {
+        return f[static_cast<size_t>(y * kWidth + x)];
+    }
     uint32_t texel(int u, int v) const { return texels[static_cast<size_t>(v * 4 + u)]; }
 };
 
 void expectNear(uint32_t actual, uint32_t expected, int tolerance, const std::string& where) {
     for (int shift : {0, 8, 16, 24}) {
-        const int a = static_cast<int>(actual >> shift & 0xFF), e = static_cast<int>(expected >> shift & 0xFF);
-        EXPECT_LE(std::abs(a - e), tolerance) << where << std::hex << ": 0x" << actual << " vs 0x" << expected;
+        const int a = static_cast<int>(actual >> shift & 0xFF),
+                  e = static_cast<int>(expected >> shift & 0xFF);
+        EXPECT_LE(std::abs(a - e), tolerance)
+            << where << std::hex << ": 0x" << actual << " vs 0x" << expected;
     }
 }
 
@@ -86,15 +91,51 @@ TEST_P(RenderTest, TransformsPlaceEveryTexel) {
         int (*y)(int u, int v);
         bool approximate;
     } cases[] = {
-        {"translation", {1, 0, 0, 1, 10, 5}, [](int u, int) { return 10 + u; }, [](int, int v) { return 5 + v; }, false},
-        {"rotation by 90 degrees", {0, 1, -1, 0, 30, 10}, [](int, int v) { return 29 - v; }, [](int u, int) { return 10 + u; }, false},
-        {"rotation by 180 degrees", {-1, 0, 0, -1, 40, 30}, [](int u, int) { return 39 - u; }, [](int, int v) { return 29 - v; }, false},
-        {"rotation by 270 degrees", {0, -1, 1, 0, 20, 40}, [](int, int v) { return 20 + v; }, [](int u, int) { return 39 - u; }, false},
-        {"scale by 3", {3, 0, 0, 3, 2, 2}, [](int u, int) { return 3 + 3 * u; }, [](int, int v) { return 3 + 3 * v; }, false},
-        {"mirrored left to right", {-2, 0, 0, 1, 30, 3}, [](int u, int) { return 28 - 2 * u; }, [](int, int v) { return 3 + v; }, false},
-        {"mirrored top to bottom", {1, 0, 0, -1, 5, 40}, [](int u, int) { return 5 + u; }, [](int, int v) { return 39 - v; }, false},
-        {"mirrored and rotated", {0, 1, 1, 0, 50, 20}, [](int, int v) { return 50 + v; }, [](int u, int) { return 20 + u; }, false},
-        {"skew", {2, 0, 2, 2, 8, 8}, [](int u, int v) { return 9 + 2 * u + 2 * v; }, [](int, int v) { return 9 + 2 * v; }, true},
+        {"translation",
+         {1, 0, 0, 1, 10, 5},
+         [](int u, int) { return 10 + u; },
+         [](int, int v) { return 5 + v; },
+         false},
+        {"rotation by 90 degrees",
+         {0, 1, -1, 0, 30, 10},
+         [](int, int v) { return 29 - v; },
+         [](int u, int) { return 10 + u; },
+         false},
+        {"rotation by 180 degrees",
+         {-1, 0, 0, -1, 40, 30},
+         [](int u, int) { return 39 - u; },
+         [](int, int v) { return 29 - v; },
+         false},
+        {"rotation by 270 degrees",
+         {0, -1, 1, 0, 20, 40},
+         [](int, int v) { return 20 + v; },
+         [](int u, int) { return 39 - u; },
+         false},
+        {"scale by 3",
+         {3, 0, 0, 3, 2, 2},
+         [](int u, int) { return 3 + 3 * u; },
+         [](int, int v) { return 3 + 3 * v; },
+         false},
+        {"mirrored left to right",
+         {-2, 0, 0, 1, 30, 3},
+         [](int u, int) { return 28 - 2 * u; },
+         [](int, int v) { return 3 + v; },
+         false},
+        {"mirrored top to bottom",
+         {1, 0, 0, -1, 5, 40},
+         [](int u, int) { return 5 + u; },
+         [](int, int v) { return 39 - v; },
+         false},
+        {"mirrored and rotated",
+         {0, 1, 1, 0, 50, 20},
+         [](int, int v) { return 50 + v; },
+         [](int u, int) { return 20 + u; },
+         false},
+        {"skew",
+         {2, 0, 2, 2, 8, 8},
+         [](int u, int v) { return 9 + 2 * u + 2 * v; },
+         [](int, int v) { return 9 + 2 * v; },
+         true},
     };
     for (const auto& c : cases) {
         drawOne(c.matrix);
@@ -103,8 +144,10 @@ TEST_P(RenderTest, TransformsPlaceEveryTexel) {
             for (int u = 0; u < 4; ++u) {
                 const uint32_t seen = at(f, c.x(u, v), c.y(u, v));
                 const bool near = seen == texel(u, v) || (u > 0 && seen == texel(u - 1, v)) ||
-                                  (v > 0 && seen == texel(u, v - 1)) || (u > 0 && v > 0 && seen == texel(u - 1, v - 1));
-                EXPECT_TRUE(c.approximate ? near : seen == texel(u, v)) << c.name << " texel " << u << "," << v;
+                                  (v > 0 && seen == texel(u, v - 1)) ||
+                                  (u > 0 && v > 0 && seen == texel(u - 1, v - 1));
+                EXPECT_TRUE(c.approximate ? near : seen == texel(u, v))
+                    << c.name << " texel " << u << "," << v;
             }
         EXPECT_EQ(at(f, 0, 0), kBackground) << c.name;
         EXPECT_EQ(at(f, kWidth - 1, kHeight - 1), kBackground) << c.name;
@@ -121,7 +164,8 @@ TEST_P(RenderTest, ArbitraryRotationTurnsAboutTheOrigin) {
     for (int v = 1; v < 3; ++v)
         for (int u = 1; u < 3; ++u) {
             const double cu = u + 0.5, cv = v + 0.5;
-            const uint32_t seen = at(f, static_cast<int>(m[0] * cu + m[2] * cv + m[4]), static_cast<int>(m[1] * cu + m[3] * cv + m[5]));
+            const uint32_t seen = at(f, static_cast<int>(m[0] * cu + m[2] * cv + m[4]),
+                                     static_cast<int>(m[1] * cu + m[3] * cv + m[5]));
             bool near = false;
             for (int dv = -1; dv <= 1; ++dv)
                 for (int du = -1; du <= 1; ++du) near = near || seen == texel(u + du, v + dv);
@@ -207,7 +251,8 @@ TEST_P(RenderTest, ReadingGivesTheLastPresentedFrame) {
     uint32_t one = 0;
     EXPECT_EQ(api.lime_render_read_pixels(window.get(), kWidth - 1, kHeight - 1, 1, 1, &one), 1);
     EXPECT_EQ(one, 0xFF00FF00u);
-    for (const auto& r : {std::array<int, 4>{-1, 0, 1, 1}, {0, 0, kWidth + 1, 1}, {kWidth, 0, 1, 1}, {0, 0, 0, 0}})
+    for (const auto& r :
+         {std::array<int, 4>{-1, 0, 1, 1}, {0, 0, kWidth + 1, 1}, {kWidth, 0, 1, 1}, {0, 0, 0, 0}})
         EXPECT_EQ(api.lime_render_read_pixels(window.get(), r[0], r[1], r[2], r[3], &one), 0);
 }
 
@@ -227,8 +272,10 @@ TEST_P(RenderTest, SmoothingFiltersMagnifiedTexels) {
         api.lime_render_draw(window.get(), striped.get(), m, 1.0, smoothing);
         api.lime_render_present(window.get());
         const uint32_t edge = at(frame(), 8, 4); // first pixel of the white texel
-        if (smoothing) EXPECT_LT(edge & 0xFF, 0xF0u) << "filtered toward black";
-        else EXPECT_EQ(edge, 0xFFFFFFFFu);
+        if (smoothing)
+            EXPECT_LT(edge & 0xFF, 0xF0u) << "filtered toward black";
+        else
+            EXPECT_EQ(edge, 0xFFFFFFFFu);
     }
 }
 
@@ -344,7 +391,9 @@ TEST_P(RenderTest, OutsideTheClipIsTheClearColourAlphaIncluded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OpenGL" : "Software"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "OpenGL" : "Software";
+                         });
 
 TEST(RenderLifetime, TexturesOutlivingTheirWindowAreInert) {
     const auto& api = testsupport::loadRealNative();

@@ -82,8 +82,7 @@ public:
     }
 
 private:
-    template <class F>
-    void resolve(F*& slot, const char* name) {
+    template <class F> void resolve(F*& slot, const char* name) {
         slot = reinterpret_cast<F*>(dlsym(handle_, name));
         if (!slot) throw std::runtime_error(std::string("missing ") + name);
     }

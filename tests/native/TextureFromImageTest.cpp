@@ -23,7 +23,7 @@ constexpr int kWidth = 48, kHeight = 80;
 constexpr uint32_t kBackground = 0xFF203040;
 
 class TextureFromImage : public ::testing::TestWithParam<bool> {
-  protected:
+protected:
     const lime::system::NativeApi& api = testsupport::loadRealNative();
     lime_window_config config = [] {
         lime_window_config c = nativetest::hiddenWindow("texture from image", kWidth, kHeight);

@@ -52,9 +52,12 @@ TEST(Window, HardwareAsksForOpenGlAndSoftwareGetsSoftware) {
         WindowPtr window{api.lime_window_create(&config)};
         ASSERT_NE(window, nullptr) << hardware;
         const std::string type = api.lime_window_get_context_type(window.get());
-        const bool opengl = (sdl.windowFlags(sdl.windowId(hardware ? "hardware" : "software")) & SDL_WINDOW_OPENGL) != 0;
-        if (hardware) EXPECT_EQ(type == "opengl", opengl) << "the type names what was obtained";
-        else EXPECT_EQ(type, "software");
+        const bool opengl =
+            (sdl.windowFlags(sdl.windowId(hardware ? "hardware" : "software")) & SDL_WINDOW_OPENGL) != 0;
+        if (hardware)
+            EXPECT_EQ(type == "opengl", opengl) << "the type names what was obtained";
+        else
+            EXPECT_EQ(type, "software");
     }
 }
 

@@ -37,17 +37,30 @@ protected:
 } // namespace
 
 TEST_F(DisplayApplication, TheWindowIsMadeFromTheAttributesByName) {
-    auto window = app.createWindow(attributesWith(
-        {{"title", "t"}, {"width", 320}, {"height", 200}, {"frameRate", 30}, {"resizable", true}, {"borderless", true},
-         {"alwaysOnTop", true}, {"allowHighDPI", true}, {"x", 5}, {"y", 6}},
-        {{"hardware", false}, {"vsync", true}, {"depth", false}, {"stencil", false}, {"antialiasing", 4},
-         {"colorDepth", 16}, {"background", 0x123456}}));
+    auto window = app.createWindow(attributesWith({{"title", "t"},
+                                                   {"width", 320},
+                                                   {"height", 200},
+                                                   {"frameRate", 30},
+                                                   {"resizable", true},
+                                                   {"borderless", true},
+                                                   {"alwaysOnTop", true},
+                                                   {"allowHighDPI", true},
+                                                   {"x", 5},
+                                                   {"y", 6}},
+                                                  {{"hardware", false},
+                                                   {"vsync", true},
+                                                   {"depth", false},
+                                                   {"stencil", false},
+                                                   {"antialiasing", 4},
+                                                   {"colorDepth", 16},
+                                                   {"background", 0x123456}}));
     ASSERT_EQ(fake.windowCount(), 1);
     const lime_window_config& c = fake.window(0).config;
     EXPECT_EQ(fake.window(0).title, "t");
     EXPECT_EQ(window->title(), "t");
-    EXPECT_EQ((std::vector<int>{c.width, c.height, c.resizable, c.borderless, c.always_on_top, c.allow_high_dpi}),
-              (std::vector<int>{320, 200, 1, 1, 1, 1}));
+    EXPECT_EQ(
+        (std::vector<int>{c.width, c.height, c.resizable, c.borderless, c.always_on_top, c.allow_high_dpi}),
+        (std::vector<int>{320, 200, 1, 1, 1, 1}));
     EXPECT_EQ((std::vector<int>{c.hardware, c.vsync, c.depth, c.stencil, c.antialiasing, c.color_depth}),
               (std::vector<int>{0, 1, 0, 0, 4, 16}));
     EXPECT_EQ(c.has_background, 1);
@@ -63,7 +76,8 @@ TEST_F(DisplayApplication, TheWindowIsMadeFromTheAttributesByName) {
 }
 
 TEST_F(DisplayApplication, ANullBackgroundMakesATransparentStage) {
-    auto window = app.createWindow(attributesWith({{"width", 10}, {"height", 10}}, {{"background", nullptr}}));
+    auto window =
+        app.createWindow(attributesWith({{"width", 10}, {"height", 10}}, {{"background", nullptr}}));
     EXPECT_EQ(fake.window(0).config.has_background, 0);
     EXPECT_TRUE(window->stage->transparent());
 }
@@ -122,9 +136,10 @@ TEST_F(DisplayApplication, ResizeAndFullScreenReachTheStage) {
     std::vector<std::string> heard;
     window->stage->addEventListener("resize", Listener::of([&](Event& e) { heard.push_back(e.type()); }));
     window->stage->addEventListener("fullScreen", Listener::of([&](Event& e) {
-        auto& full = static_cast<openfl::events::FullScreenEvent&>(e);
-        heard.push_back(std::string("fullScreen ") + (full.fullScreen ? "on" : "off"));
-    }));
+                                        auto& full = static_cast<openfl::events::FullScreenEvent&>(e);
+                                        heard.push_back(std::string("fullScreen ") +
+                                                        (full.fullScreen ? "on" : "off"));
+                                    }));
     fake.setScreenSize(1024, 768);
     fake.setExecScript([&](FakeNative& f) {
         window->setFullscreen(true);

@@ -1,7 +1,7 @@
 // The display layer's lookups: what the cache keeps and returns, disposal and re-fetch, null
 // results, and font objects copied from the media layer.
-#include "lime/TempAssets.hpp"
 #include "lime/utils/Assets.hpp"
+#include "lime/TempAssets.hpp"
 #include "lime/utils/Preloader.hpp"
 #include "openfl/display/BitmapData.hpp"
 #include "openfl/media/Sound.hpp"
@@ -112,8 +112,9 @@ TEST_P(OpenflAssetsTest, TheFontCopyOpensNoSecondNativeFont) {
 }
 
 TEST_P(OpenflAssetsTest, AFontClassGivesItsNameEvenWithoutItsFile) {
-    open({entry({{"id", "assets/font/Hannari.otf"}, {"type", "FONT"}, {"className", "test.HannariLikeFont"}})},
-         GetParam());
+    open(
+        {entry({{"id", "assets/font/Hannari.otf"}, {"type", "FONT"}, {"className", "test.HannariLikeFont"}})},
+        GetParam());
     const auto font = Assets::getFont("assets/font/Hannari.otf");
     ASSERT_TRUE(font);
     EXPECT_EQ(font->className(), "openfl.text.Font");
@@ -128,8 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Preloading, OpenflAssetsTest, ::testing::Bool(),
 class OpenflMissingAssetsTest : public OpenflAssetsTest {};
 
 TEST_F(OpenflMissingAssetsTest, ListedFilesThatAreMissingOrBrokenGiveNull) {
-    open({file("bad.jpg", "IMAGE"), file("gone.jpg", "IMAGE"), file("gone.wav", "SOUND"), file("gone.otf", "FONT"),
-          file("gone.dat", "TEXT"), entry({{"id", "c"}, {"type", "FONT"}, {"className", "no.Such"}})},
+    open({file("bad.jpg", "IMAGE"), file("gone.jpg", "IMAGE"), file("gone.wav", "SOUND"),
+          file("gone.otf", "FONT"), file("gone.dat", "TEXT"),
+          entry({{"id", "c"}, {"type", "FONT"}, {"className", "no.Such"}})},
          false);
     EXPECT_EQ(Assets::getBitmapData("bad.jpg"), nullptr);
     EXPECT_TRUE(Assets::cache().hasBitmapData("bad.jpg")); // null is stored, and tried again next time

@@ -14,7 +14,7 @@ struct ChainCase {
     const char* ancestor;
 };
 class DisplayClasses : public ::testing::TestWithParam<ChainCase> {
-  protected:
+protected:
     void SetUp() override { openfl::registerClasses(); }
 };
 

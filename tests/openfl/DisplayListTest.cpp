@@ -39,7 +39,7 @@ struct StageEvents {
 };
 
 class DisplayList : public ::testing::Test {
-  protected:
+protected:
     StagePtr stage = std::make_shared<Stage>(nullptr, 800, 600, 0, false);
 };
 
@@ -142,7 +142,7 @@ TEST_F(DisplayList, BoundsIncludeNestedTransforms) {
 
 // Hit testing: the scene of a choice panel in small.
 class HitTesting : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         stage->rootClip()->addChild(area);
         area->setName("area");

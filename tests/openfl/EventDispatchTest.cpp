@@ -39,8 +39,7 @@ TEST_P(ListenerPriority, RunsHigherFirstThenInOrderOfAdding) {
     Event e("x");
     d.dispatchEvent(e);
     std::string got;
-    for (auto& s : log)
-        got += s;
+    for (auto& s : log) got += s;
     EXPECT_EQ(got, GetParam().expected);
 }
 
@@ -103,7 +102,7 @@ struct PathRecorder {
 };
 
 class DisplayPath : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         root->setName("root");
         mid->setName("mid");

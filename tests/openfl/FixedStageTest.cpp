@@ -19,7 +19,8 @@ namespace {
 
 constexpr uint32_t kBackground = 0xFFFF0000, kContent = 0xFF0000FF;
 
-runtime::ObjectPtr attributes(Dynamic resizable, std::initializer_list<std::pair<const char*, Dynamic>> context = {}) {
+runtime::ObjectPtr attributes(Dynamic resizable,
+                              std::initializer_list<std::pair<const char*, Dynamic>> context = {}) {
     auto window = runtime::AnonObject::make();
     window->setFieldByName("width", 80);
     window->setFieldByName("height", 60);
@@ -36,7 +37,8 @@ protected:
     // The colour at a drawable pixel of the frame last shown.
     uint32_t pixel(int x, int y) {
         uint32_t out = 0;
-        EXPECT_EQ(lime::system::native().lime_render_read_pixels(fake.handle(0), x, y, 1, 1, &out), 1) << x << "," << y;
+        EXPECT_EQ(lime::system::native().lime_render_read_pixels(fake.handle(0), x, y, 1, 1, &out), 1)
+            << x << "," << y;
         return out;
     }
     // A picture reaching 10 pixels past every edge of an 80 × 60 stage.
@@ -90,7 +92,8 @@ TEST_F(FixedStage, FullScreenScalesAndCentresTheStageWithTheBackgroundAround) {
     });
     app.exec();
     EXPECT_EQ(layouts, (std::vector<Layout>{{1.5, 40, 0}, {1, 0, 0}, {0.5, 61, 0}}));
-    EXPECT_EQ(heard, (std::vector<std::string>{"fullScreen", "fullScreen"})) << "the stage's size never changed";
+    EXPECT_EQ(heard, (std::vector<std::string>{"fullScreen", "fullScreen"}))
+        << "the stage's size never changed";
     EXPECT_EQ(stage.stageWidth(), 80);
     EXPECT_EQ(stage.stageHeight(), 60);
 }
@@ -120,7 +123,8 @@ TEST_F(FixedStage, AResizableStageDrawsUnclippedAtTheWindowsSize) {
 TEST_F(FixedStage, NullSizesAskForZeroAndTheContextNamesWhatWasObtained) {
     for (bool hardware : {true, false}) {
         openfl::display::Application application;
-        auto attrs = attributes(false, {{"hardware", hardware}, {"colorDepth", nullptr}, {"antialiasing", nullptr}});
+        auto attrs =
+            attributes(false, {{"hardware", hardware}, {"colorDepth", nullptr}, {"antialiasing", nullptr}});
         attrs->setFieldByName("width", nullptr);
         application.createWindow(attrs);
         const lime_window_config& c = fake.window(fake.windowCount() - 1).config;

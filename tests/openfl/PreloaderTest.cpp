@@ -1,8 +1,8 @@
 // openfl.display.Preloader with the default loading display: progress reaches the display and
 // the root clip's loader information, and completion removes the display and signals once.
+#include "openfl/display/Preloader.hpp"
 #include "openfl/Lib.hpp"
 #include "openfl/display/DefaultPreloader.hpp"
-#include "openfl/display/Preloader.hpp"
 #include "openfl/display/Stage.hpp"
 
 #include <gtest/gtest.h>
@@ -19,12 +19,15 @@ namespace {
 
 class PreloaderFixture : public testing::Test {
 protected:
-    std::shared_ptr<openfl::display::Stage> stage = std::make_shared<openfl::display::Stage>(nullptr, 800, 600, 0, false);
+    std::shared_ptr<openfl::display::Stage> stage =
+        std::make_shared<openfl::display::Stage>(nullptr, 800, 600, 0, false);
     std::shared_ptr<DefaultPreloader> display = std::make_shared<DefaultPreloader>();
     Preloader preloader{display};
     int completions = 0;
 
-    void SetUp() override { preloader.onComplete.add([this] { ++completions; }); }
+    void SetUp() override {
+        preloader.onComplete.add([this] { ++completions; });
+    }
 };
 
 } // namespace
@@ -53,8 +56,9 @@ TEST_F(PreloaderFixture, StartRemovesTheDisplayAndCompletesOnce) {
     std::vector<std::string> heard;
     for (const char* type : {"complete", "unload"})
         display->addEventListener(type, Listener::of([&](Event& e) {
-            heard.push_back(e.type() + (e.bubbles() ? " bubbles" : "") + (e.isDefaultPrevented() ? " prevented" : ""));
-        }),
+                                      heard.push_back(e.type() + (e.bubbles() ? " bubbles" : "") +
+                                                      (e.isDefaultPrevented() ? " prevented" : ""));
+                                  }),
                                   false, -1);
     ASSERT_TRUE(display->animating());
     preloader.start();
@@ -94,7 +98,8 @@ TEST(DefaultPreloaderLook, AThinBarCentredOverTheStageInAContrastingColour) {
         uint32_t background;
         uint32_t bar;
     };
-    for (const Case c : {Case{0x000000, 0xFFFFFFFF}, Case{0xFFFFFF, 0xFF000000}, Case{0x202840, 0xFFFFFFFF}}) {
+    for (const Case c :
+         {Case{0x000000, 0xFFFFFFFF}, Case{0xFFFFFF, 0xFF000000}, Case{0x202840, 0xFFFFFFFF}}) {
         auto stage = std::make_shared<openfl::display::Stage>(nullptr, 800, 600, c.background, false);
         auto display = std::make_shared<DefaultPreloader>();
         stage->rootClip()->addChild(display);
@@ -127,4 +132,3 @@ TEST(DefaultPreloaderLook, TheBarIsCentredAgainWhenTheStageSizeChanges) {
     stage->rootClip()->removeChildAt(stage->rootClip()->numChildren() - 1);
     stage->__resize(500, 300, 1.0);
 }
-

@@ -19,7 +19,7 @@ using testsupport::FakeNative;
 namespace {
 
 class Rendering : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         lime_window_config c{};
         c.width = 64;
@@ -258,9 +258,10 @@ TEST(Image, UndecodableBytesGiveAnImageWithoutPixels) {
 TEST(Image, PixelsHeldAsAColourOrAFileAreMadeAgainAfterARelease) {
     FakeNative fake;
     const std::string bytes = FakeNative::fakeImage(3, 2, 0xFF405060);
-    const auto decoded = lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    const std::shared_ptr<lime::graphics::Image> images[] = {decoded,
-                                                             std::make_shared<lime::graphics::Image>(3, 2, 0xFF405060)};
+    const auto decoded =
+        lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const std::shared_ptr<lime::graphics::Image> images[] = {
+        decoded, std::make_shared<lime::graphics::Image>(3, 2, 0xFF405060)};
     for (const auto& image : images) {
         ASSERT_TRUE(image->hasPixels());
         EXPECT_EQ(image->pixels(), std::vector<uint32_t>(6, 0xFF405060));
@@ -286,7 +287,8 @@ TEST(Image, PixelsHeldAsAColourOrAFileAreMadeAgainAfterARelease) {
 TEST(Image, ADecodedFileIsDecodedAgainOnlyWhenItsPixelsAreReadAfterARelease) {
     FakeNative fake;
     const std::string bytes = FakeNative::fakeImage(2, 2, 0xFF112233);
-    const auto image = lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    const auto image =
+        lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     EXPECT_EQ(fake.imagesChecked, 1); // checked and measured, not decoded
     EXPECT_EQ(fake.imagesDecoded, 0);
     const lime::graphics::Image copy(*image);
@@ -304,7 +306,8 @@ TEST(Image, ADecodedFileIsDecodedAgainOnlyWhenItsPixelsAreReadAfterARelease) {
 // own; a later write to a bitmap of it makes the pixels from the file and uploads them whole.
 TEST_F(Rendering, APictureDrawnFromItsFileMakesPixelsOnlyOnceWrittenTo) {
     const std::string bytes = FakeNative::fakeImage(4, 4, 0xFF3366AA);
-    auto decoded = lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    auto decoded =
+        lime::graphics::Image::fromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     auto b = std::make_shared<Bitmap>(std::make_shared<BitmapData>(decoded));
     decoded.reset(); // written in place, not copied first
     stage->rootClip()->addChild(b);

@@ -1,9 +1,9 @@
 // Playing sounds: the pass count, volume and pan, the channel limit, and completion reports
 // from the native module through the application.
+#include "openfl/media/Sound.hpp"
 #include "lime/app/Application.hpp"
 #include "lime/media/AudioBuffer.hpp"
 #include "openfl/events/Event.hpp"
-#include "openfl/media/Sound.hpp"
 #include "openfl/media/SoundMixer.hpp"
 #include "support/FakeNative.hpp"
 

@@ -45,13 +45,12 @@ struct MouseLog {
         lines.push_back(e.type() + "@" + nameOf(e.currentTarget()) + ">" + nameOf(e.target()));
     }
     void listen(EventDispatcher& d, std::initializer_list<const char*> types) {
-        for (const char* t : types)
-            d.addEventListener(t, Listener::bind(this, &MouseLog::on));
+        for (const char* t : types) d.addEventListener(t, Listener::bind(this, &MouseLog::on));
     }
 };
 
 class StageInput : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         lime_window_config c{};
         c.width = 800;
@@ -258,7 +257,7 @@ TEST(StageFrames, EnterFrameReachesListenersBeforeTheDrawing) {
 }
 
 class HandleError : public ::testing::Test {
-  protected:
+protected:
     struct Catcher {
         bool prevent = false;
         int calls = 0;

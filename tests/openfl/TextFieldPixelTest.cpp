@@ -75,8 +75,8 @@ protected:
 };
 
 const std::string KANA = "\xE3\x81\x82"; // あ
-const Box kKanaBox{4, 4, 21, 22};       // あ at size 22, pen at (2, 2 + ascent)
-const Box kLatinBox{2, 5, 12, 20};      // A
+const Box kKanaBox{4, 4, 21, 22};        // あ at size 22, pen at (2, 2 + ascent)
+const Box kLatinBox{2, 5, 12, 20};       // A
 
 Box shifted(Box b, int dx, int dy) { return {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy}; }
 void expectBox(const Box& actual, const Box& expected, const std::string& what) {
@@ -91,7 +91,8 @@ TEST_F(PixelFixture, JapaneseAndLatinGlyphsRender) {
     expectBox(inkBox(field(60, 40, "A")->image()), kLatinBox, "latin");
     // Side by side: A follows at the kana's advance, on the same baseline.
     auto both = field(80, 40, KANA + "A");
-    const int advance = static_cast<int>(openfl::text::FontLookup::find("TestMincho")->glyphs(kSize).glyph(U'\u3042').advance);
+    const int advance = static_cast<int>(
+        openfl::text::FontLookup::find("TestMincho")->glyphs(kSize).glyph(U'\u3042').advance);
     EXPECT_EQ(advance, kSize);
     Box right = inkBox(both->image());
     EXPECT_EQ(right.right, kLatinBox.right + advance);
@@ -114,7 +115,8 @@ TEST_F(PixelFixture, ColourIsTheFormatsLowBits) {
 TEST_F(PixelFixture, BreaksAtCrLfAndTheBreakTag) {
     auto f = field(200, 200, KANA + "\r" + KANA + "\n" + KANA + "<br>" + KANA);
     const int lh = lineHeight();
-    for (int i = 0; i < 3; ++i) expectBox(lineBox(*f, i), shifted(kKanaBox, 0, i * lh), "line " + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        expectBox(lineBox(*f, i), shifted(kKanaBox, 0, i * lh), "line " + std::to_string(i));
     // The fourth line begins with "br>", the kana after it.
     Box fourth = lineBox(*f, 3);
     EXPECT_EQ(fourth.right, kKanaBox.right + 3 * kSize / 2);

@@ -1,10 +1,10 @@
 // Text fields on the fake native module, whose glyphs are solid boxes (size/2 wide, 0.8 × size
 // high, advance size/2; line height 1.2 × size): the text and format contract, screen-line
 // layout read off the drawn pixels, and drawing on when text only grows.
+#include "openfl/text/TextField.hpp"
 #include "openfl/display/MovieClip.hpp"
 #include "openfl/display/Stage.hpp"
 #include "openfl/text/FontLookup.hpp"
-#include "openfl/text/TextField.hpp"
 
 #include "support/FakeNative.hpp"
 
@@ -18,7 +18,7 @@ namespace {
 using openfl::text::TextField;
 using openfl::text::TextFormat;
 
-constexpr int kSize = 10;       // glyph 5 × 8, line height 12
+constexpr int kSize = 10; // glyph 5 × 8, line height 12
 constexpr int kLineHeight = 12;
 constexpr int kGlyphWidth = 5;
 
@@ -76,13 +76,13 @@ TEST_F(FieldFixture, ScreenLinesBreakAtCrLfAndTheBreakTag) {
         std::vector<int> glyphs;
     } cases[] = {
         {"AB\rCD\nE", {2, 2, 1}},
-        {"A\r\rB", {1, 0, 1}},         // a CR after a CR leaves an empty line
-        {"A\r\nB", {1, 0, 1}},         // CR and LF each break
-        {"A<br>B", {1, 4}},            // only "<" breaks; "br>" starts the next line
+        {"A\r\rB", {1, 0, 1}}, // a CR after a CR leaves an empty line
+        {"A\r\nB", {1, 0, 1}}, // CR and LF each break
+        {"A<br>B", {1, 4}},    // only "<" breaks; "br>" starts the next line
         {"<br><br>", {0, 3, 3}},
         {"A<br", {4}},
         {"A<BR>B", {6}},
-        {"A B", {3}},                  // the blank takes its advance (inked: 2 boxes, 3 positions)
+        {"A B", {3}}, // the blank takes its advance (inked: 2 boxes, 3 positions)
         {"", {}},
     };
     for (const auto& c : cases) {
@@ -91,7 +91,8 @@ TEST_F(FieldFixture, ScreenLinesBreakAtCrLfAndTheBreakTag) {
         std::vector<int> lines = glyphsPerLine(field->image());
         if (std::string(c.text) == "A B") {
             ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(field->image().getPixel32(2 + 2 * kGlyphWidth, 5) >> 24, 255u); // B at the third position
+            EXPECT_EQ(field->image().getPixel32(2 + 2 * kGlyphWidth, 5) >> 24,
+                      255u); // B at the third position
             EXPECT_EQ(field->image().getPixel32(2 + kGlyphWidth, 5), 0u);
             continue;
         }
@@ -125,8 +126,8 @@ TEST_F(FieldFixture, LineIsCutAtTheRightEdgeWithoutWrapping) {
     field->setText(std::string(30, 'x'));
     const lime::graphics::Image& image = field->image();
     EXPECT_EQ(image.width(), 100);
-    EXPECT_EQ(image.getPixel32(99, 5) >> 24, 255u);          // the 20th glyph, cut at column 99
-    EXPECT_EQ(glyphsPerLine(image), std::vector<int>{20});   // no second line
+    EXPECT_EQ(image.getPixel32(99, 5) >> 24, 255u);        // the 20th glyph, cut at column 99
+    EXPECT_EQ(glyphsPerLine(image), std::vector<int>{20}); // no second line
 }
 
 TEST_F(FieldFixture, ColourComesFromTheLowBits) {
@@ -222,7 +223,9 @@ TEST_F(FieldFixture, DrawsOnTheStageAtItsPlaceAndUploadsOnlyChanges) {
     EXPECT_EQ(pixel, 0xFF000000u);
     uint32_t background = 0;
     ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 60, 40, 1, 1, &background), 1);
-    ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 20 + 3 + kGlyphWidth, 10 + 5, 1, 1, &pixel), 1);
+    ASSERT_EQ(
+        lime::system::native().lime_render_read_pixels(window, 20 + 3 + kGlyphWidth, 10 + 5, 1, 1, &pixel),
+        1);
     EXPECT_EQ(pixel, background);
     ASSERT_EQ(fake.window(0).presented.size(), 1u);
     const int texture = fake.window(0).presented[0].texture;

@@ -12,7 +12,7 @@ using openfl::utils::Timer;
 namespace {
 
 class TimerServicing : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { fake.setTime(1000); }
     struct Ticks {
         int n = 0;

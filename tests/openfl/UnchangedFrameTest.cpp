@@ -20,12 +20,13 @@ using testsupport::FakeNative;
 namespace {
 
 class UnchangedFrame : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         lime_window_config c{};
         c.width = 40;
         c.height = 30;
-        stage = std::make_shared<Stage>(lime::system::native().lime_window_create(&c), 40, 30, 0x000000, false);
+        stage =
+            std::make_shared<Stage>(lime::system::native().lime_window_create(&c), 40, 30, 0x000000, false);
         square = std::make_shared<Sprite>();
         square->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(4, 4, true, 0x99FFFFFF)));
         square->setX(10);
@@ -85,21 +86,25 @@ Bitmap& bitmapOf(Sprite& s) { return static_cast<Bitmap&>(*s.getChildAt(0)); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AChange,
-    ::testing::Values(Change{"moved", [](Stage&, Sprite& s) { s.setX(s.x() - 1); }},
-                      Change{"turned", [](Stage&, Sprite& s) { s.setRotation(s.rotation() - 1); }},
-                      Change{"scaled", [](Stage&, Sprite& s) { s.setScaleY(2); }},
-                      Change{"faded", [](Stage&, Sprite& s) { s.setAlpha(0.3); }},
-                      Change{"hidden", [](Stage&, Sprite& s) { s.setVisible(false); }},
-                      Change{"repainted", [](Stage&, Sprite& s) { bitmapOf(s).bitmapData()->setPixel32(1, 1, 0xFF000000); }},
-                      Change{"new picture", [](Stage&, Sprite& s) {
-                                 bitmapOf(s).setBitmapData(std::make_shared<BitmapData>(4, 4, true, 0x99FFFFFF));
-                             }},
-                      Change{"smoothed", [](Stage&, Sprite& s) { bitmapOf(s).setSmoothing(true); }},
-                      Change{"removed", [](Stage&, Sprite& s) { s.parent()->removeChild(&s); }},
-                      Change{"another added", [](Stage& st, Sprite&) {
-                                 st.rootClip()->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(2, 2)));
-                             }},
-                      Change{"background", [](Stage& st, Sprite&) { st.setColor(0x102030); }}),
+    ::testing::Values(
+        Change{"moved", [](Stage&, Sprite& s) { s.setX(s.x() - 1); }},
+        Change{"turned", [](Stage&, Sprite& s) { s.setRotation(s.rotation() - 1); }},
+        Change{"scaled", [](Stage&, Sprite& s) { s.setScaleY(2); }},
+        Change{"faded", [](Stage&, Sprite& s) { s.setAlpha(0.3); }},
+        Change{"hidden", [](Stage&, Sprite& s) { s.setVisible(false); }},
+        Change{"repainted",
+               [](Stage&, Sprite& s) { bitmapOf(s).bitmapData()->setPixel32(1, 1, 0xFF000000); }},
+        Change{"new picture",
+               [](Stage&, Sprite& s) {
+                   bitmapOf(s).setBitmapData(std::make_shared<BitmapData>(4, 4, true, 0x99FFFFFF));
+               }},
+        Change{"smoothed", [](Stage&, Sprite& s) { bitmapOf(s).setSmoothing(true); }},
+        Change{"removed", [](Stage&, Sprite& s) { s.parent()->removeChild(&s); }},
+        Change{"another added",
+               [](Stage& st, Sprite&) {
+                   st.rootClip()->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(2, 2)));
+               }},
+        Change{"background", [](Stage& st, Sprite&) { st.setColor(0x102030); }}),
     [](const auto& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), ' ', '_');

@@ -21,11 +21,11 @@ TEST(SplitCommandLine, CasesFromThePathToTheLastArgument) {
         {"quillfen.exe   ", {}},
         {"quillfen.exe a b", {"a", "b"}},
         {"\"C:\\Program Files\\q.exe\" -v", {"-v"}},
-        {"\"C:\\a b\\q.exe\"-v x", {"-v", "x"}},             // reading goes on right after the quote
-        {"\"C:\\a\"\"b\\q.exe\" x", {"x"}},                  // a doubled quote stays in the path
-        {"\"C:\\never closed -v", {}},                        // the path runs to the end
-        {"q.exe\"x\" y", {"y"}},                              // unquoted path: to the first white space
-        {" -v", {"-v"}},                                      // an empty path before the blank
+        {"\"C:\\a b\\q.exe\"-v x", {"-v", "x"}}, // reading goes on right after the quote
+        {"\"C:\\a\"\"b\\q.exe\" x", {"x"}},      // a doubled quote stays in the path
+        {"\"C:\\never closed -v", {}},           // the path runs to the end
+        {"q.exe\"x\" y", {"y"}},                 // unquoted path: to the first white space
+        {" -v", {"-v"}},                         // an empty path before the blank
         // white space: space, tab, line feed, carriage return; other controls are ordinary
         {"q a\tb\nc\rd", {"a", "b", "c", "d"}},
         {"q a\vb\fc", {"a\vb\fc"}},
@@ -42,18 +42,18 @@ TEST(SplitCommandLine, CasesFromThePathToTheLastArgument) {
         {"q \"\"", {""}},
         {"q \"\" \"\"", {"", ""}},
         {"q a\"\"b", {"ab"}},
-        {"q \"a\"\"b\"", {"ab"}},                            // an empty pair inside quotes copies nothing
+        {"q \"a\"\"b\"", {"ab"}}, // an empty pair inside quotes copies nothing
         {"q \"unterminated arg", {"unterminated arg"}},
         {"q 'single quotes' pass", {"'single", "quotes'", "pass"}},
         // backslashes
         {"q a\\b", {"a\\b"}},
         {"q a\\\\b", {"a\\\\b"}},
         {"q a\\", {"a\\"}},
-        {"q \\\"a", {"\"a"}},                                 // odd: a literal quote
-        {"q \\\\\"a b\"", {"\\a b"}},                         // even: one backslash, the quote toggles
-        {"q \\\\\\\"a", {"\\\"a"}},                           // three: one backslash and a quote
-        {"q \\\\\\\\\"a b\"", {"\\\\a b"}},                   // four: two, and the quote toggles
-        {"q \"a \\\" b\"", {"a \" b"}},                       // a literal quote inside quotes
+        {"q \\\"a", {"\"a"}},               // odd: a literal quote
+        {"q \\\\\"a b\"", {"\\a b"}},       // even: one backslash, the quote toggles
+        {"q \\\\\\\"a", {"\\\"a"}},         // three: one backslash and a quote
+        {"q \\\\\\\\\"a b\"", {"\\\\a b"}}, // four: two, and the quote toggles
+        {"q \"a \\\" b\"", {"a \" b"}},     // a literal quote inside quotes
         {"q --window-background=\\\"0xFF\\\"", {"--window-background=\"0xFF\""}},
         // bytes pass unchanged
         {"q \xE3\x81\x82 \xFF", {"\xE3\x81\x82", "\xFF"}},

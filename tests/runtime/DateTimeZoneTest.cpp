@@ -23,8 +23,10 @@ public:
         tzset();
     }
     ~TimeZone() {
-        if (old_) setenv("TZ", old_->c_str(), 1);
-        else unsetenv("TZ");
+        if (old_)
+            setenv("TZ", old_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -58,4 +60,3 @@ TEST(SerializedValueReader, DatesAroundTheEpochInEveryTimeZone) {
         EXPECT_EQ(date->time, c.ms);
     }
 }
-

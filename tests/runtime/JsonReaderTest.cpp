@@ -1,6 +1,6 @@
 // The manifest's JSON reader: values, positions of every error text, what follows the value.
-#include "runtime/Error.hpp"
 #include "runtime/JsonReader.hpp"
+#include "runtime/Error.hpp"
 #include "runtime/ValueDescription.hpp"
 
 #include <gtest/gtest.h>

@@ -40,9 +40,15 @@ TEST(Dynamic, TextForms) {
         Dynamic value;
         std::string text;
     } cases[] = {
-        {Dynamic(), "null"},          {Dynamic(true), "true"},     {Dynamic(false), "false"},
-        {Dynamic(-42), "-42"},        {Dynamic(1.5), "1.5"},       {Dynamic(3.0), "3"},
-        {Dynamic(0.1 + 0.2), "0.3"},  {Dynamic("abc"), "abc"},     {Dynamic(std::nan("")), "NaN"},
+        {Dynamic(), "null"},
+        {Dynamic(true), "true"},
+        {Dynamic(false), "false"},
+        {Dynamic(-42), "-42"},
+        {Dynamic(1.5), "1.5"},
+        {Dynamic(3.0), "3"},
+        {Dynamic(0.1 + 0.2), "0.3"},
+        {Dynamic("abc"), "abc"},
+        {Dynamic(std::nan("")), "NaN"},
         {Dynamic(Array::make({Dynamic(1), Dynamic("x"), Dynamic()})), "[1,x,null]"},
         {Dynamic(Array::make({shared, shared})), "[[2],[...]]"}, // each container written once
         {Dynamic(Array::make({Dynamic(Array::make()), Dynamic(Array::make())})), "[[],[]]"},
@@ -96,8 +102,9 @@ struct Widget : Object {
     static const Members<Widget>& members() {
         static Members<Widget> m = [] {
             Members<Widget> t;
-            t.field("size", [](const Widget& w) { return Dynamic(w.size); },
-                    [](Widget& w, const Dynamic& v) { w.size = v.asInt(); });
+            t.field(
+                "size", [](const Widget& w) { return Dynamic(w.size); },
+                [](Widget& w, const Dynamic& v) { w.size = v.asInt(); });
             t.method("grow", [](Widget& w, const std::vector<Dynamic>& args) {
                 w.size += args.empty() ? 1 : args[0].asInt();
                 return Dynamic(w.size);

@@ -1,5 +1,6 @@
 // The value serialization reader: every form, its error texts, shared and self-containing trees,
 // and the safety bounds on hostile texts.
+#include "runtime/SerializedValueReader.hpp"
 #include "runtime/ByteBuffer.hpp"
 #include "runtime/ClassValue.hpp"
 #include "runtime/DateValue.hpp"
@@ -7,10 +8,9 @@
 #include "runtime/Error.hpp"
 #include "runtime/IntKeyMap.hpp"
 #include "runtime/ObjectKeyMap.hpp"
-#include "runtime/SerializedValueReader.hpp"
 #include "runtime/StringValueMap.hpp"
-#include "runtime/ValueList.hpp"
 #include "runtime/ValueDescription.hpp"
+#include "runtime/ValueList.hpp"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,9 @@ TEST(SerializedValueReader, EdgeCases) {
          .expect = "[{id:\"assets/opn.dat\",path:\"assets/opn.dat\",type:\"TEXT\",size:1523,preload:true},"
                    "{id:\"assets/font/Hannari.otf\",path:\"assets/font/Hannari.otf\",type:\"FONT\","
                    "className:\"__ASSET__assets_font_hannari_otf\",size:58710,preload:true}]",
-         .position = 182, .strings = 11, .references = 3},
+         .position = 182,
+         .strings = 11,
+         .references = 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? "text: " + *c.text : "missing text");
@@ -204,10 +206,20 @@ TEST(SerializedValueReader, NumbersOutsideTheUsualRange) {
         const char* text;
         const char* expect;
     } cases[] = {
-        {"i-2147483648", "-2147483648"}, {"i4294967297", "1"},     {"i-1", "-1"},   {"k", "f:NaN"},
-        {"m", "f:-Infinity"},            {"p", "f:Infinity"},      {"d1e999", "f:Infinity"},
-        {"d-1e999", "f:-Infinity"},      {"d1e-999", "f:0"},       {"d.5", "f:0.5"}, {"d.e5", "f:NaN"},
-        {"d1.5e+2x", "f:150"},           {"d--1", "f:NaN"},        {"d5.", "f:5"},
+        {"i-2147483648", "-2147483648"},
+        {"i4294967297", "1"},
+        {"i-1", "-1"},
+        {"k", "f:NaN"},
+        {"m", "f:-Infinity"},
+        {"p", "f:Infinity"},
+        {"d1e999", "f:Infinity"},
+        {"d-1e999", "f:-Infinity"},
+        {"d1e-999", "f:0"},
+        {"d.5", "f:0.5"},
+        {"d.e5", "f:NaN"},
+        {"d1.5e+2x", "f:150"},
+        {"d--1", "f:NaN"},
+        {"d5.", "f:5"},
     };
     for (const auto& c : cases) EXPECT_EQ(readText(c.text), c.expect) << c.text;
 }
@@ -235,7 +247,9 @@ protected:
     OtherForms() {
         point_.name = "test.Point";
         point_.createEmpty = [] { return std::make_shared<Point>(); };
-        point_.readCustom = [](Object& o, SerializedValueReader& r) { static_cast<Point&>(o).custom = r.unserialize(); };
+        point_.readCustom = [](Object& o, SerializedValueReader& r) {
+            static_cast<Point&>(o).custom = r.unserialize();
+        };
         bare_.name = "test.Bare"; // no way to create it without its constructor
         color_ = {"test.Color", {"Red", "Green", "Rgb"}};
         reader_.setResolver(SerializedValueReader::Resolver{
@@ -416,7 +430,8 @@ TEST(SerializedValueReader, HostileTextsEndInAnError) {
         {std::string(10000, 'o'), "Nesting too deep at position 512"},
         {"au2000000000h", "Too many nulls in runs at position 1"},
         {"au1048576u1h", "Too many nulls in runs at position 9"},
-        {manyStringCopies(), "Too many string bytes in references at position " + std::to_string(1000010 + 2 * 67)},
+        {manyStringCopies(),
+         "Too many string bytes in references at position " + std::to_string(1000010 + 2 * 67)},
         {"ai1", "Invalid char  at position 3"},
         {"y4:\xff\xfe", "Invalid string length"},
         {"a\x80h", "Invalid char \x80 at position 1"},
@@ -431,5 +446,6 @@ TEST(SerializedValueReader, HostileTextsEndInAnError) {
     }
     EXPECT_EQ(readText(doublingKeys(3)).substr(0, 2), "[{") << "a few levels read";
     const std::string doubled = readText(doublingKeys(40));
-    EXPECT_EQ(doubled.rfind("!Too many bytes in container texts at position ", 0), 0u) << doubled.substr(0, 80);
+    EXPECT_EQ(doubled.rfind("!Too many bytes in container texts at position ", 0), 0u)
+        << doubled.substr(0, 80);
 }

@@ -1,8 +1,8 @@
 // The value serialization writer: the forms it emits, the string table, and round trips through
 // the reader.
+#include "runtime/SerializedValueWriter.hpp"
 #include "runtime/Error.hpp"
 #include "runtime/SerializedValueReader.hpp"
-#include "runtime/SerializedValueWriter.hpp"
 #include "runtime/ValueDescription.hpp"
 #include "runtime/ValueList.hpp"
 
@@ -37,10 +37,17 @@ std::string writeError(const Dynamic& v) {
 
 TEST(SerializedValueWriter, WorkedExampleByteForByte) {
     Dynamic assets = list({
-        entry({{"id", "assets/opn.dat"}, {"path", "assets/opn.dat"}, {"type", "TEXT"}, {"size", 1523},
+        entry({{"id", "assets/opn.dat"},
+               {"path", "assets/opn.dat"},
+               {"type", "TEXT"},
+               {"size", 1523},
                {"preload", true}}),
-        entry({{"id", "assets/font/Hannari.otf"}, {"path", "assets/font/Hannari.otf"}, {"type", "FONT"},
-               {"className", "__ASSET__assets_font_hannari_otf"}, {"size", 58710}, {"preload", true}}),
+        entry({{"id", "assets/font/Hannari.otf"},
+               {"path", "assets/font/Hannari.otf"},
+               {"type", "FONT"},
+               {"className", "__ASSET__assets_font_hannari_otf"},
+               {"size", 58710},
+               {"preload", true}}),
     });
     EXPECT_EQ(writeSerializedValue(assets), kWorkedExample);
     EXPECT_EQ(kWorkedExample.size(), 182u);
@@ -86,7 +93,8 @@ TEST(SerializedValueWriter, RoundTrips) {
         Dynamic(3.141592653589),
         Dynamic(-0.0),
         Dynamic(std::string("\0\x01\xff%+ \"\\", 9)),
-        list({Dynamic(), Dynamic(), list({Dynamic(), entry({{"", Dynamic()}, {"%", list({})}})}), Dynamic(1e300)}),
+        list({Dynamic(), Dynamic(), list({Dynamic(), entry({{"", Dynamic()}, {"%", list({})}})}),
+              Dynamic(1e300)}),
         entry({{"b", 1}, {"a", 2}, {"c", entry({{"a", "b"}, {"b", "a"}})}}),
     };
     for (const Dynamic& v : values) {

@@ -1,6 +1,6 @@
 // Code-point length and slicing by lead bytes, and the "Invalid UTF8" failure.
-#include "runtime/Error.hpp"
 #include "runtime/Utf8.hpp"
+#include "runtime/Error.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,16 @@ TEST(Utf8Length, CountsSequencesByTheirLeadByte) {
         {"", 0},
         {"abc", 3},
         {"\r", 1},
-        {"\xE3\x81\x82\xE3\x81\x84", 2},     // two kana
-        {"a\xC3\xA9z", 3},                   // é
-        {"\xF0\x9F\x98\x80!", 2},            // a 4-byte emoji
-        {"\x80\x80", 1},                     // a stray continuation byte announces 2
-        {"\xE3" "ab", 1},                    // followers are not checked
-        {"\xFF" "abc", 1},
+        {"\xE3\x81\x82\xE3\x81\x84", 2}, // two kana
+        {"a\xC3\xA9z", 3},               // é
+        {"\xF0\x9F\x98\x80!", 2},        // a 4-byte emoji
+        {"\x80\x80", 1},                 // a stray continuation byte announces 2
+        {"\xE3"
+         "ab",
+         1}, // followers are not checked
+        {"\xFF"
+         "abc",
+         1},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8Length(std::string_view(c.text)), c.length) << c.text;
     EXPECT_EQ(utf8Length(NullableString()), 0);
@@ -81,10 +85,14 @@ TEST(Utf8Decode, LenientForDrawing) {
         {"A", U'A', 1, false},
         {"\xE3\x81\x82", U'\u3042', 3, false},
         {"\xF0\x9F\x98\x80", U'\U0001F600', 4, false},
-        {"\xE3" "ab", U'\uFFFD', 1, false},   // bad follower: one byte replaced, then resync
-        {"\x80" "a", U'\uFFFD', 1, false},
-        {"\xE3\x81", U'\uFFFD', 2, true},     // cut short by the end
-        {"\xC0\x80", U'\uFFFD', 1, false},    // overlong lead
+        {"\xE3"
+         "ab",
+         U'\uFFFD', 1, false}, // bad follower: one byte replaced, then resync
+        {"\x80"
+         "a",
+         U'\uFFFD', 1, false},
+        {"\xE3\x81", U'\uFFFD', 2, true},  // cut short by the end
+        {"\xC0\x80", U'\uFFFD', 1, false}, // overlong lead
     };
     for (const Case& c : cases) {
         Utf8Decoded d = utf8DecodeAt(c.text, 0);

@@ -19,18 +19,10 @@ FakeNative& fake() {
     return *current;
 }
 
-FakeWindowState* win(lime_window* w) {
-    return reinterpret_cast<FakeWindowState*>(w);
-}
-FakeTexture* tex(lime_texture* t) {
-    return reinterpret_cast<FakeTexture*>(t);
-}
-FakeNative::FontData* font(lime_font* f) {
-    return reinterpret_cast<FakeNative::FontData*>(f);
-}
-FakeNative::AudioData* audio(lime_audio* a) {
-    return reinterpret_cast<FakeNative::AudioData*>(a);
-}
+FakeWindowState* win(lime_window* w) { return reinterpret_cast<FakeWindowState*>(w); }
+FakeTexture* tex(lime_texture* t) { return reinterpret_cast<FakeTexture*>(t); }
+FakeNative::FontData* font(lime_font* f) { return reinterpret_cast<FakeNative::FontData*>(f); }
+FakeNative::AudioData* audio(lime_audio* a) { return reinterpret_cast<FakeNative::AudioData*>(a); }
 
 // Reads "<tag> rest..." from bytes; false when the tag is not there.
 bool readTagged(const unsigned char* data, size_t size, const char* tag, std::istringstream& out) {
@@ -55,8 +47,7 @@ struct FakeNative::Impl {
                 f.script_(f);
                 result = f.quitCode_;
             } else {
-                for (int i = 0; i < f.maxFrames && !f.quit_; ++i)
-                    f.frame(1000.0 / f.frameRate_);
+                for (int i = 0; i < f.maxFrames && !f.quit_; ++i) f.frame(1000.0 / f.frameRate_);
                 if (f.quit_) result = f.quitCode_;
             }
         } catch (...) {
@@ -405,9 +396,7 @@ std::string FakeNative::fakeImage(int width, int height, uint32_t argb) {
     return buf;
 }
 
-std::string FakeNative::fakeFont(const std::string& family) {
-    return "FAKEFONT " + family;
-}
+std::string FakeNative::fakeFont(const std::string& family) { return "FAKEFONT " + family; }
 
 std::string FakeNative::fakeSound(double durationMs) {
     std::ostringstream out;

@@ -54,11 +54,11 @@ struct FakeWindowState {
     int beginCount = 0, presentCount = 0;
     uint32_t clearColor = 0;
     std::optional<std::array<int, 4>> clip; // x y width height, since the last render_begin
-    std::vector<FakeDraw> drawing;       // since the last render_begin
-    std::vector<FakeDraw> presented;     // the frame last presented
-    std::vector<uint32_t> frame;         // the frame being drawn, drawable size
-    std::vector<uint32_t> shown;         // the frame last presented
-    int savedWidth = 0, savedHeight = 0; // size before going full screen
+    std::vector<FakeDraw> drawing;          // since the last render_begin
+    std::vector<FakeDraw> presented;        // the frame last presented
+    std::vector<uint32_t> frame;            // the frame being drawn, drawable size
+    std::vector<uint32_t> shown;            // the frame last presented
+    int savedWidth = 0, savedHeight = 0;    // size before going full screen
 };
 
 struct FakeTexture {
@@ -77,7 +77,7 @@ struct FakePlay {
 };
 
 class FakeNative {
-  public:
+public:
     static constexpr int kExecGaveUp = -99;
     using Script = std::function<void(FakeNative&)>;
 
@@ -158,7 +158,7 @@ class FakeNative {
         double durationMs;
     };
 
-  private:
+private:
     friend struct Impl;
     void requireRunning() const;
     void deliverQueued();

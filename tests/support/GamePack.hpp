@@ -30,7 +30,7 @@ struct GameFiles {
 };
 
 class GamePack {
-  public:
+public:
     // The pictures the game shows, and the colour each is filled with.
     static constexpr std::pair<const char*, uint32_t> kPictures[] = {
         {"back", 0xFF2040C0}, {"01", 0xFF20A040},   {"02", 0xFFE0C020},
@@ -107,7 +107,7 @@ class GamePack {
 
     const TempAssets& dir() const { return dir_; }
 
-  private:
+private:
     TempAssets dir_;
 };
 

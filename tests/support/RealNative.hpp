@@ -23,7 +23,7 @@ inline const lime::system::NativeApi& loadRealNative() {
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) throw std::runtime_error("cannot open " + path + ": " + dlerror());
         lime::system::NativeApi table;
-#define QUILLFEN_RESOLVE(ret, name, params, ...)                                                                  \
+#define QUILLFEN_RESOLVE(ret, name, params, ...)                                                             \
     table.name = reinterpret_cast<ret(*) params>(dlsym(handle, #name));                                      \
     if (!table.name) throw std::runtime_error("missing entry point " #name);
         LIME_NATIVE_API(QUILLFEN_RESOLVE)

@@ -19,7 +19,8 @@ struct ChildResult {
 
 inline ChildResult runChild(const std::filesystem::path& program, const std::wstring& arguments,
                             const std::filesystem::path& workingFolder) {
-    const std::filesystem::path capture = workingFolder.parent_path() / (workingFolder.filename().wstring() + L".out");
+    const std::filesystem::path capture =
+        workingFolder.parent_path() / (workingFolder.filename().wstring() + L".out");
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE file = CreateFileW(capture.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -32,8 +33,8 @@ inline ChildResult runChild(const std::filesystem::path& program, const std::wst
     startup.hStdError = file;
     std::wstring commandLine = L"\"" + program.wstring() + L"\" " + arguments;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        workingFolder.c_str(), &startup, &process);
+    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, workingFolder.c_str(), &startup, &process);
     CloseHandle(file);
     if (!started) throw std::runtime_error("cannot start " + program.string());
     WaitForSingleObject(process.hProcess, INFINITE);
@@ -47,7 +48,8 @@ inline ChildResult runChild(const std::filesystem::path& program, const std::wst
     // A process the child started may hold the inherited file a little longer (Wine's helpers
     // do); a capture left behind in the temporary folder does no harm.
     std::error_code ignored;
-    for (int attempt = 0; attempt < 50 && !std::filesystem::remove(capture, ignored) && ignored; ++attempt) Sleep(100);
+    for (int attempt = 0; attempt < 50 && !std::filesystem::remove(capture, ignored) && ignored; ++attempt)
+        Sleep(100);
     return result;
 }
 

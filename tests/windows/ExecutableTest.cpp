@@ -13,7 +13,8 @@ TEST(WindowsExecutable, WithoutTheNativeModuleReportsItAndEndsWithMinusOne) {
     const fs::path game = fs::absolute(QUILLFEN_GAME_DIR).make_preferred();
     ASSERT_TRUE(fs::exists(game / "quillfen.exe")) << game;
     ASSERT_FALSE(fs::exists(game / "lime.dll")) << "the Windows build has no native module";
-    const fs::path working = fs::temp_directory_path() / ("quillfen-start-" + std::to_string(GetCurrentProcessId()));
+    const fs::path working =
+        fs::temp_directory_path() / ("quillfen-start-" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(working);
     const testsupport::ChildResult run = testsupport::runChild(game / "quillfen.exe", L"", working);
     std::error_code ignored; // see runChild
@@ -29,7 +30,8 @@ TEST(WindowsExecutable, AsksSwitchableGraphicsDriversForTheFastGpu) {
     HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_NE(module, nullptr) << exe;
     for (const char* name : {"NvOptimusEnablement", "AmdPowerXpressRequestHighPerformance"}) {
-        const auto* value = static_cast<const std::uint32_t*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+        const auto* value =
+            static_cast<const std::uint32_t*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
         ASSERT_NE(value, nullptr) << name << " is not exported";
         EXPECT_EQ(*value, 1u) << name;
     }

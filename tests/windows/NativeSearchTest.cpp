@@ -42,7 +42,8 @@ public:
     explicit SearchFolders(int index)
         : root_(fs::temp_directory_path() /
                 ("quillfen-search-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(index))) {
-        for (Folder folder : {Folder::Program, Folder::Working, Folder::OnPath}) fs::create_directories(path(folder));
+        for (Folder folder : {Folder::Program, Folder::Working, Folder::OnPath})
+            fs::create_directories(path(folder));
     }
     ~SearchFolders() {
         std::error_code ignored;
@@ -106,7 +107,8 @@ TEST(WindowsNativeSearch, ProgramFolderFirstThenTheSystemSearchWithBackslashes) 
         "C:\\game\\lime.dll", "C:\\game\\lime.ndll", "C:\\game\\lime", "lime.dll", "lime.ndll", "lime",
     };
     EXPECT_EQ(NativeLibrary::candidates("lime", "C:\\game"), expected);
-    EXPECT_EQ(NativeLibrary::candidates("lime", ""), std::vector<std::string>(expected.begin() + 3, expected.end()));
+    EXPECT_EQ(NativeLibrary::candidates("lime", ""),
+              std::vector<std::string>(expected.begin() + 3, expected.end()));
 }
 
 TEST(WindowsNativeSearch, PlantedModulesOpenInTheSafeOrder) {
@@ -118,13 +120,19 @@ TEST(WindowsNativeSearch, PlantedModulesOpenInTheSafeOrder) {
         {"the program folder's .ndll", {{Folder::Program, ".ndll"}}, 0},
         {"the program folder's bare name, not name.dll", {{Folder::Program, ""}}, 0},
         {".dll before .ndll before the bare name",
-         {{Folder::Program, ""}, {Folder::Program, ".ndll"}, {Folder::Program, ".dll"}}, 2},
+         {{Folder::Program, ""}, {Folder::Program, ".ndll"}, {Folder::Program, ".dll"}},
+         2},
         {".ndll before the bare name", {{Folder::Program, ""}, {Folder::Program, ".ndll"}}, 1},
         {"the system folder's .dll", {{Folder::System, ".dll"}}, 0},
         {"every name in the program folder before the system folder",
-         {{Folder::System, ".dll"}, {Folder::Program, ""}}, 1},
-        {"never the working folder", {{Folder::Working, ".dll"}, {Folder::Working, ".ndll"}, {Folder::Working, ""}}, -1},
-        {"never a folder on PATH", {{Folder::OnPath, ".dll"}, {Folder::OnPath, ".ndll"}, {Folder::OnPath, ""}}, -1},
+         {{Folder::System, ".dll"}, {Folder::Program, ""}},
+         1},
+        {"never the working folder",
+         {{Folder::Working, ".dll"}, {Folder::Working, ".ndll"}, {Folder::Working, ""}},
+         -1},
+        {"never a folder on PATH",
+         {{Folder::OnPath, ".dll"}, {Folder::OnPath, ".ndll"}, {Folder::OnPath, ""}},
+         -1},
         {"nothing planted", {}, -1},
     };
     int index = 0;
@@ -134,19 +142,22 @@ TEST(WindowsNativeSearch, PlantedModulesOpenInTheSafeOrder) {
         const std::string name = "quillfen_planted_" + std::to_string(GetCurrentProcessId());
         SearchFolders folders(index++);
         std::vector<fs::path> planted;
-        for (const Plant& plant : c.plants) planted.push_back(folders.plant(module, plant.folder, name + plant.suffix));
+        for (const Plant& plant : c.plants)
+            planted.push_back(folders.plant(module, plant.folder, name + plant.suffix));
         const fs::path program = folders.path(Folder::Program) / "probe.exe";
         fs::copy_file(probe, program);
 
         testsupport::ChildResult run;
         {
             PathPrepended onPath(folders.path(Folder::OnPath));
-            run = testsupport::runChild(program, std::wstring(name.begin(), name.end()), folders.path(Folder::Working));
+            run = testsupport::runChild(program, std::wstring(name.begin(), name.end()),
+                                        folders.path(Folder::Working));
         }
         const size_t at = run.output.find("loaded ");
         if (c.opened < 0) {
             EXPECT_EQ(at, std::string::npos) << run.output;
-            EXPECT_NE(run.output.find("Could not load module " + name + "@" + entryPoint(0)), std::string::npos)
+            EXPECT_NE(run.output.find("Could not load module " + name + "@" + entryPoint(0)),
+                      std::string::npos)
                 << run.output;
             continue;
         }

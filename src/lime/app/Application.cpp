@@ -64,7 +64,8 @@ void Application::addWindow(std::shared_ptr<ui::Window> added) {
 }
 
 void Application::removeWindow(const ui::Window* closed) {
-    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.get() == closed; });
+    auto it =
+        std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.get() == closed; });
     if (it == windows_.end()) return;
     // Kept until this returns: the caller may be the window itself.
     std::shared_ptr<ui::Window> keep = *it;

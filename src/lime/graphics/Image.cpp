@@ -83,13 +83,9 @@ void Image::releasePixels() const {
     if (fill_ || encoded_) std::vector<uint32_t>().swap(pixels_);
 }
 
-std::optional<uint32_t> Image::colour() const {
-    return fill_;
-}
+std::optional<uint32_t> Image::colour() const { return fill_; }
 
-std::shared_ptr<const std::string> Image::encoded() const {
-    return pixels_.empty() ? encoded_ : nullptr;
-}
+std::shared_ptr<const std::string> Image::encoded() const { return pixels_.empty() ? encoded_ : nullptr; }
 
 void Image::ownPixels() {
     makePixels();

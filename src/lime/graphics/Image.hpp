@@ -21,7 +21,7 @@
 namespace lime::graphics {
 
 class Image {
-  public:
+public:
     // An image without pixel data.
     Image() = default;
     // width × height pixels of one colour; a size of 0 or less gives an image without pixel data.
@@ -66,7 +66,7 @@ class Image {
     // new one that happens to reuse the address.
     std::weak_ptr<const void> lifetime() const { return lifetime_; }
 
-  private:
+private:
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     void makePixels() const;
     // Before a write: the pixels become the image's own, and the colour or file is forgotten.

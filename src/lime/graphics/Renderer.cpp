@@ -18,7 +18,9 @@ Renderer::~Renderer() = default;
 
 void Renderer::begin(uint32_t clearArgb) { native().lime_render_begin(window_, clearArgb); }
 
-void Renderer::clip(int x, int y, int width, int height) { native().lime_render_clip(window_, x, y, width, height); }
+void Renderer::clip(int x, int y, int width, int height) {
+    native().lime_render_clip(window_, x, y, width, height);
+}
 
 void Renderer::drawImage(const Image& image, const std::array<double, 6>& m, double alpha, bool smoothing) {
     if (!image.hasPixels() || !(alpha > 0)) return;
@@ -50,7 +52,8 @@ bool madeFor(const std::weak_ptr<const void>& lifetime, const Image& image) {
 lime_texture* Renderer::create(const Image& image, const std::optional<uint32_t>& colour) const {
     if (colour) return native().lime_texture_create(window_, 1, 1, &*colour);
     if (const auto file = image.encoded())
-        return native().lime_texture_create_from_image(window_, reinterpret_cast<const unsigned char*>(file->data()),
+        return native().lime_texture_create_from_image(window_,
+                                                       reinterpret_cast<const unsigned char*>(file->data()),
                                                        file->size(), image.width(), image.height());
     return native().lime_texture_create(window_, image.width(), image.height(), image.pixels().data());
 }

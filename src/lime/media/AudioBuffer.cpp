@@ -24,6 +24,8 @@ std::shared_ptr<AudioBuffer> AudioBuffer::fromFile(const std::string& path) {
     return bytes ? fromBytes(*bytes) : nullptr;
 }
 
-double AudioBuffer::durationMs() const { return handle_ ? native().lime_audio_duration_ms(handle_.get()) : 0; }
+double AudioBuffer::durationMs() const {
+    return handle_ ? native().lime_audio_duration_ms(handle_.get()) : 0;
+}
 
 } // namespace lime::media

@@ -19,17 +19,19 @@ constexpr const char* platformSuffix = ".dll";
 constexpr char pathSeparator = '\\';
 
 std::wstring widen(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
     return wide;
 }
 
 std::string narrow(const std::wstring& wide) {
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                           nullptr, nullptr);
     std::string utf8(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr, nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
+                        nullptr);
     return utf8;
 }
 
@@ -51,10 +53,11 @@ DWORD searchFlags() {
     static const DWORD flags = [] {
         using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
         HMODULE kernel = GetModuleHandleW(L"kernel32");
-        auto setDefault = kernel ? reinterpret_cast<SetDefaultDllDirectoriesFn>(
-                                       reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
+        auto setDefault = kernel ? reinterpret_cast<SetDefaultDllDirectoriesFn>(reinterpret_cast<void*>(
+                                       GetProcAddress(kernel, "SetDefaultDllDirectories")))
                                  : nullptr;
-        if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS)) return DWORD{LOAD_LIBRARY_SEARCH_DEFAULT_DIRS};
+        if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_DEFAULT_DIRS))
+            return DWORD{LOAD_LIBRARY_SEARCH_DEFAULT_DIRS};
         SetDllDirectoryW(L"");
         return DWORD{0};
     }();
@@ -115,8 +118,8 @@ void* openFirst(const std::string& name) {
 
 // Fills the table from the library; returns the name of the first missing entry point or "".
 std::string resolveAll(void* library, NativeApi& table) {
-#define LIME_NATIVE_RESOLVE(ret, fn, params, ...)                                                             \
-    table.fn = reinterpret_cast<ret(*) params>(findSymbol(library, #fn));                                \
+#define LIME_NATIVE_RESOLVE(ret, fn, params, ...)                                                            \
+    table.fn = reinterpret_cast<ret(*) params>(findSymbol(library, #fn));                                    \
     if (!table.fn) return #fn;
     LIME_NATIVE_API(LIME_NATIVE_RESOLVE)
 #undef LIME_NATIVE_RESOLVE

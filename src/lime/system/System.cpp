@@ -31,7 +31,8 @@ bool isQuote(char c) { return c == '"' || c == '\''; }
 
 // Either quote kind at each end, the two need not match.
 std::string_view stripQuotes(std::string_view value) {
-    if (value.size() >= 2 && isQuote(value.front()) && isQuote(value.back())) return value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && isQuote(value.front()) && isQuote(value.back()))
+        return value.substr(1, value.size() - 2);
     return value;
 }
 
@@ -91,7 +92,8 @@ void System::__parseArguments(const runtime::ObjectPtr& windowAttributes) {
     __parseArguments(windowAttributes, programArguments());
 }
 
-void System::__parseArguments(const runtime::ObjectPtr& windowAttributes, const std::vector<std::string>& arguments) {
+void System::__parseArguments(const runtime::ObjectPtr& windowAttributes,
+                              const std::vector<std::string>& arguments) {
     const runtime::StringKeyMap<std::string> options = collectOptions(arguments);
     if (!windowAttributes || options.size() == 0) return;
     const runtime::ObjectPtr parameters = objectField(*windowAttributes, "parameters");
@@ -133,8 +135,8 @@ std::string System::directoryOf(const std::string& path) {
 
 std::string System::toAbsolutePath(const std::string& path) {
     const bool rooted = !path.empty() && isSeparator(path[0]);
-    const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-                       isSeparator(path[2]);
+    const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) &&
+                       path[1] == ':' && isSeparator(path[2]);
     if (rooted || drive) return path;
     std::error_code error;
     const std::string cwd = std::filesystem::current_path(error).string();

@@ -33,7 +33,8 @@ public:
     // context attributes, every other name=value argument as a window parameter. Never reports.
     static void __parseArguments(const runtime::ObjectPtr& windowAttributes);
     // The same with the given arguments.
-    static void __parseArguments(const runtime::ObjectPtr& windowAttributes, const std::vector<std::string>& arguments);
+    static void __parseArguments(const runtime::ObjectPtr& windowAttributes,
+                                 const std::vector<std::string>& arguments);
 
     // Milliseconds on the native module's clock: the one clock of the timers, the frames and the
     // time spent inactive (a test's fake module makes it virtual). Only the differences mean anything.

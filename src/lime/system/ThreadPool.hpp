@@ -58,8 +58,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    std::deque<Job> jobs_;   // in queue order; done ones wait at the front for update()
-    size_t next_ = 0;        // index in jobs_ of the next job for the worker
+    std::deque<Job> jobs_; // in queue order; done ones wait at the front for update()
+    size_t next_ = 0;      // index in jobs_ of the next job for the worker
     bool stopping_ = false;
     std::thread worker_;
     // The application whose updates run the completions, and its listener's token (expired once

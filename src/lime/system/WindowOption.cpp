@@ -55,7 +55,8 @@ runtime::Dynamic WindowOption::convert(std::string_view value) const {
     switch (conversion) {
     case Conversion::Flag: return runtime::Dynamic(value == "true");
     case Conversion::Integer: return integerValue(value);
-    case Conversion::Background: return value.empty() || value == "null" ? runtime::Dynamic() : integerValue(value);
+    case Conversion::Background:
+        return value.empty() || value == "null" ? runtime::Dynamic() : integerValue(value);
     case Conversion::Text: break;
     }
     return runtime::Dynamic(value);

@@ -53,8 +53,8 @@ void Font::openFile(const std::string& path) {
     }
     lime_font_metrics m{};
     api.lime_font_get_metrics(handle_.get(), &m);
-    metrics_ = {m.ascender, m.descender, m.height, m.num_glyphs, m.underline_position, m.underline_thickness,
-                m.units_per_em};
+    metrics_ = {m.ascender,           m.descender,           m.height,      m.num_glyphs,
+                m.underline_position, m.underline_thickness, m.units_per_em};
 }
 
 std::shared_ptr<Font> Font::fromFile(const std::string& path) {

@@ -94,8 +94,9 @@ template <class T> void Font::describeMembers(runtime::Members<T>& table) {
     auto metric = [&table](const char* name, int (Font::*get)() const) {
         table.field(name, [get](const T& f) { return Dynamic(static_cast<int32_t>((f.*get)())); }, {});
     };
-    table.field("name", [](const T& f) { return detail::nullableToDynamic(f.name()); },
-                [](T& f, const Dynamic& v) { f.setName(detail::dynamicToNullable(v)); });
+    table.field(
+        "name", [](const T& f) { return detail::nullableToDynamic(f.name()); },
+        [](T& f, const Dynamic& v) { f.setName(detail::dynamicToNullable(v)); });
     table.field("__fontPath", [](const T& f) { return detail::nullableToDynamic(f.fontPath()); }, {});
     table.field("__fontPathWithoutDirectory",
                 [](const T& f) { return detail::nullableToDynamic(f.fontPathWithoutDirectory()); }, {});

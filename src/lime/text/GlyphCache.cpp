@@ -25,7 +25,8 @@ const Glyph& GlyphCache::glyph(char32_t codepoint) {
         out.coverage.resize(static_cast<size_t>(raw.width) * static_cast<size_t>(raw.height));
         for (int row = 0; row < raw.height && raw.width > 0; ++row)
             std::memcpy(out.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(raw.width),
-                        raw.coverage + static_cast<ptrdiff_t>(row) * raw.pitch, static_cast<size_t>(raw.width));
+                        raw.coverage + static_cast<ptrdiff_t>(row) * raw.pitch,
+                        static_cast<size_t>(raw.width));
     }
     return glyphs_.emplace(codepoint, std::move(out)).first->second;
 }

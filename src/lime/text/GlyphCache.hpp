@@ -3,7 +3,6 @@
 // Owned by its lime::text::Font, whose native handle must outlive it. Main thread only.
 #pragma once
 
-
 #include <unordered_map>
 #include <vector>
 
@@ -14,8 +13,8 @@ namespace lime::text {
 struct Glyph {
     bool present = false; // false when the font has no glyph for the code point
     int width = 0, height = 0;
-    int bearingX = 0, bearingY = 0; // from the pen on the baseline to the bitmap's top left
-    double advance = 0;             // pixels
+    int bearingX = 0, bearingY = 0;      // from the pen on the baseline to the bitmap's top left
+    double advance = 0;                  // pixels
     std::vector<unsigned char> coverage; // width × height, rows top to bottom
 };
 

@@ -7,7 +7,8 @@ namespace lime::ui {
 
 using system::native;
 
-static_assert(int{MOUSE_DOWN} == LIME_MOUSE_DOWN && int{MOUSE_UP} == LIME_MOUSE_UP && int{MOUSE_MOVE} == LIME_MOUSE_MOVE);
+static_assert(int{MOUSE_DOWN} == LIME_MOUSE_DOWN && int{MOUSE_UP} == LIME_MOUSE_UP &&
+              int{MOUSE_MOVE} == LIME_MOUSE_MOVE);
 
 lime_window* Window::open(const WindowAttributes& a) {
     lime_window_config c{};
@@ -41,7 +42,8 @@ std::string Window::contextTypeOf(lime_window* handle) {
 double Window::scaleOf(lime_window* handle) { return native().lime_window_get_scale(handle); }
 
 void Window::setCursorOf(lime_window* handle, Cursor cursor) {
-    native().lime_window_set_cursor(handle, cursor == Cursor::POINTER ? LIME_CURSOR_POINTER : LIME_CURSOR_ARROW);
+    native().lime_window_set_cursor(handle,
+                                    cursor == Cursor::POINTER ? LIME_CURSOR_POINTER : LIME_CURSOR_ARROW);
 }
 
 Window::Window(app::Application& application, lime_window* handle, std::string title)

@@ -73,7 +73,9 @@ bool sharesFile(const std::vector<std::string>& a, const std::vector<std::string
 }
 
 // The image keeps the bytes read (no copy): it decodes them when its pixels are first needed.
-std::shared_ptr<graphics::Image> decodeImage(std::string bytes) { return graphics::Image::fromBytes(std::move(bytes)); }
+std::shared_ptr<graphics::Image> decodeImage(std::string bytes) {
+    return graphics::Image::fromBytes(std::move(bytes));
+}
 } // namespace
 
 std::optional<AssetType> AssetLibrary::Entry::assetType() const {
@@ -98,7 +100,8 @@ std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const AssetManifest& ma
             Log::warn(kAssetLibraryClass, "Could not find library type: " + *manifest.libraryType);
             return nullptr;
         }
-        library = std::dynamic_pointer_cast<AssetLibrary>(runtime::instantiateClass(cls, manifest.libraryArgs));
+        library =
+            std::dynamic_pointer_cast<AssetLibrary>(runtime::instantiateClass(cls, manifest.libraryArgs));
         if (!library) return nullptr;
     }
     if (!library->readManifest(manifest)) return nullptr;
@@ -317,12 +320,14 @@ void AssetLibrary::preloadFile(const std::string& id, const std::string& path, A
     const auto keep = std::static_pointer_cast<AssetLibrary>(shared_from_this());
     system::ThreadPool::shared().queue([bytes, path] { *bytes = readFile(path); },
                                        [keep, bytes, id, path, type] {
-                                           if (!*bytes) return keep->assetFailed(id, cannotLoadFileText(path));
+                                           if (!*bytes)
+                                               return keep->assetFailed(id, cannotLoadFileText(path));
                                            keep->decodeLoaded(id, type, path, std::move(**bytes));
                                        });
 }
 
-void AssetLibrary::decodeLoaded(const std::string& id, AssetType type, const std::string& path, std::string bytes) {
+void AssetLibrary::decodeLoaded(const std::string& id, AssetType type, const std::string& path,
+                                std::string bytes) {
     switch (type) {
     case AssetType::Text: texts_.set(id, std::move(bytes)); break;
     case AssetType::Binary: bytes_.set(id, std::move(bytes)); break;
@@ -357,7 +362,8 @@ void AssetLibrary::storeAudio(const std::string& id, std::shared_ptr<media::Audi
     const Entry* own = entries_.get(id);
     if (!own || !own->pathGroup) return;
     for (const auto& [other, e] : entries_)
-        if (other != id && e.pathGroup && sharesFile(*own->pathGroup, *e.pathGroup)) audio_.set(other, buffer);
+        if (other != id && e.pathGroup && sharesFile(*own->pathGroup, *e.pathGroup))
+            audio_.set(other, buffer);
 }
 
 void AssetLibrary::assetLoaded(const std::string* id) {
@@ -365,8 +371,9 @@ void AssetLibrary::assetLoaded(const std::string* id) {
     if (id) {
         const Entry* e = entries_.get(*id);
         bytesLoaded_ += e ? e->size : 0;
-        Log::verbose(kAssetLibraryClass, "Loaded asset: " + *id + " [" + (e ? e->type.value_or("null") : "null") + "] (" +
-                                     std::to_string(assetsLoaded_ - 1) + "/" + std::to_string(numAssets_ - 1) + ")");
+        Log::verbose(kAssetLibraryClass,
+                     "Loaded asset: " + *id + " [" + (e ? e->type.value_or("null") : "null") + "] (" +
+                         std::to_string(assetsLoaded_ - 1) + "/" + std::to_string(numAssets_ - 1) + ")");
         reportProgress();
     }
     if (assetsLoaded_ == numAssets_ && !failed_) finish();

@@ -38,13 +38,13 @@ class AssetManifest;
 class AssetLibrary : public runtime::Object {
 public:
     struct Entry {
-        runtime::NullableString path;                          // base path + "path"; none: no file
-        std::optional<std::vector<std::string>> pathGroup;     // each base path + element
-        int32_t size = 100;                                    // 100 until an entry of the id gives one
-        runtime::NullableString type;                          // as the manifest gives it
+        runtime::NullableString path;                      // base path + "path"; none: no file
+        std::optional<std::vector<std::string>> pathGroup; // each base path + element
+        int32_t size = 100;                                // 100 until an entry of the id gives one
+        runtime::NullableString type;                      // as the manifest gives it
         bool preload = false;
-        bool hasClass = false;                                 // "className" given
-        const runtime::ClassInfo* assetClass = nullptr;        // null when the name is not registered
+        bool hasClass = false;                          // "className" given
+        const runtime::ClassInfo* assetClass = nullptr; // null when the name is not registered
 
         std::optional<AssetType> assetType() const;
     };
@@ -119,8 +119,8 @@ private:
 
     int64_t bytesTotal_ = 0;
     int64_t bytesLoaded_ = 0;
-    int numAssets_ = 0;     // to preload, the loading itself included
-    int assetsLoaded_ = 0;  // finished, the loading itself included
+    int numAssets_ = 0;    // to preload, the loading itself included
+    int assetsLoaded_ = 0; // finished, the loading itself included
     bool started_ = false;
     bool loaded_ = false;
     bool failed_ = false;

@@ -22,7 +22,8 @@ std::vector<Dynamic> argsOf(const Dynamic& value) {
 }
 } // namespace
 
-NullableString AssetManifest::manifestRoot(const NullableString& root, const NullableString& manifestRootPath) {
+NullableString AssetManifest::manifestRoot(const NullableString& root,
+                                           const NullableString& manifestRootPath) {
     if (!root || root->empty()) return manifestRootPath;
     if (!manifestRootPath || manifestRootPath->empty()) return root;
     return *root + "/" + *manifestRootPath;

@@ -27,7 +27,8 @@ public:
     // Reads a manifest text with the root path R. An empty text or a top-level JSON null gives
     // nullptr. The JSON reader's and the asset list reader's errors are thrown as they are. A
     // top-level value that is no object gives a manifest without an asset list.
-    static std::shared_ptr<AssetManifest> parse(std::string_view text, const runtime::NullableString& rootPath);
+    static std::shared_ptr<AssetManifest> parse(std::string_view text,
+                                                const runtime::NullableString& rootPath);
 
     // The manifest root from R and a "rootPath" value.
     static runtime::NullableString manifestRoot(const runtime::NullableString& root,

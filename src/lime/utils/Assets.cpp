@@ -36,8 +36,8 @@ ManifestSource manifestSource(const std::string& name) {
 }
 
 // Runs on the main thread once the manifest's bytes are in.
-void openLibrary(const std::string& name, const ManifestSource& source, const std::optional<std::string>& bytes,
-                 const AssetLibrary::LoadCallbacks& callbacks) {
+void openLibrary(const std::string& name, const ManifestSource& source,
+                 const std::optional<std::string>& bytes, const AssetLibrary::LoadCallbacks& callbacks) {
     if (!bytes) return callbacks.error("There is no asset library with an ID of " + quoted(name));
     const auto manifest = AssetManifest::parse(*bytes, source.rootPath);
     if (!manifest) return callbacks.error("Cannot parse asset manifest for library " + quoted(name));
@@ -71,8 +71,9 @@ void Assets::loadLibrary(std::string_view requested, AssetLibrary::LoadCallbacks
     if (const size_t query = source.path.find('?'); query != std::string::npos) source.path.resize(query);
     auto bytes = std::make_shared<std::optional<std::string>>();
     const std::string path = source.path;
-    system::ThreadPool::shared().queue([bytes, path] { *bytes = readFile(path); },
-                                       [name, source, bytes, callbacks] { openLibrary(name, source, *bytes, callbacks); });
+    system::ThreadPool::shared().queue(
+        [bytes, path] { *bytes = readFile(path); },
+        [name, source, bytes, callbacks] { openLibrary(name, source, *bytes, callbacks); });
 }
 
 std::pair<std::shared_ptr<AssetLibrary>, std::string> Assets::find(std::string_view id, AssetType type) {
@@ -86,7 +87,8 @@ std::pair<std::shared_ptr<AssetLibrary>, std::string> Assets::find(std::string_v
         Log::error(kAssetsClass, message);
     }
     if (!library->exists(assetName, type))
-        Log::error(kAssetsClass, "There is no " + std::string(assetTypeName(type)) + " asset with an ID of " + quoted(id));
+        Log::error(kAssetsClass,
+                   "There is no " + std::string(assetTypeName(type)) + " asset with an ID of " + quoted(id));
     return {library, assetName};
 }
 

@@ -21,7 +21,7 @@ void releaseFreedMemory() {
     malloc_trim(0);
 #endif
 }
-}
+} // namespace
 
 // One start-up library: made already (library set) or opened by name.
 struct Preloader::State {
@@ -112,7 +112,9 @@ void Preloader::reportProgress() {
         loaded += item.loaded;
         total += item.total;
     }
-    const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
     onProgress.dispatch(clamp(loaded), clamp(total));
 }
 

@@ -39,7 +39,8 @@ std::optional<uint32_t> backgroundOf(const Object* context) {
     return std::nullopt;
 }
 
-lime::ui::WindowAttributes attributesFrom(const Object& window, const Object* context, const std::string& title) {
+lime::ui::WindowAttributes attributesFrom(const Object& window, const Object* context,
+                                          const std::string& title) {
     lime::ui::WindowAttributes a;
     a.title = title;
     a.width = intField(&window, "width", 0);

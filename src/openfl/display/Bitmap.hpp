@@ -8,7 +8,7 @@
 namespace openfl::display {
 
 class Bitmap : public DisplayObject {
-  public:
+public:
     explicit Bitmap(BitmapDataPtr bitmapData = nullptr, bool smoothing = false)
         : bitmapData_(std::move(bitmapData)), smoothing_(smoothing) {}
     std::string className() const override { return "openfl.display.Bitmap"; }
@@ -21,7 +21,7 @@ class Bitmap : public DisplayObject {
     geom::Rectangle contentBounds() const override;
     void render(RenderSession& session, const geom::Matrix& world, double alpha) override;
 
-  private:
+private:
     BitmapDataPtr bitmapData_;
     bool smoothing_;
 };

@@ -14,7 +14,7 @@
 namespace openfl::display {
 
 class BitmapData : public runtime::Object {
-  public:
+public:
     // A picture of width × height filled with the colour; an opaque picture (transparent false)
     // keeps every pixel's alpha at 0xFF.
     BitmapData(int width, int height, bool transparent = true, uint32_t fillColor = 0xFFFFFFFF);
@@ -40,7 +40,7 @@ class BitmapData : public runtime::Object {
 
     void dispose() { image_.reset(); }
 
-  private:
+private:
     uint32_t stored(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
     lime::graphics::Image* writable();
 

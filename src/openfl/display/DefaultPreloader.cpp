@@ -22,7 +22,8 @@ constexpr double trackAlpha = 0.25;
 
 DefaultPreloader::DefaultPreloader() {
     addEventListener(events::Event::ADDED_TO_STAGE, Listener::bind(this, &DefaultPreloader::onAddedToStage));
-    addEventListener(events::Event::REMOVED_FROM_STAGE, Listener::bind(this, &DefaultPreloader::onRemovedFromStage));
+    addEventListener(events::Event::REMOVED_FROM_STAGE,
+                     Listener::bind(this, &DefaultPreloader::onRemovedFromStage));
     addEventListener(events::ProgressEvent::PROGRESS, Listener::bind(this, &DefaultPreloader::onProgress));
     addEventListener(events::Event::COMPLETE, Listener::bind(this, &DefaultPreloader::onComplete));
     addEventListener(events::Event::ENTER_FRAME, Listener::bind(this, &DefaultPreloader::onEnterFrame));
@@ -33,7 +34,8 @@ DefaultPreloader::~DefaultPreloader() { stopFollowingStage(); }
 void DefaultPreloader::onAddedToStage(events::Event&) {
     stopFollowingStage();
     if (Stage* onStage = stage()) {
-        onStage->addEventListener(events::Event::RESIZE, Listener::bind(this, &DefaultPreloader::onStageResize));
+        onStage->addEventListener(events::Event::RESIZE,
+                                  Listener::bind(this, &DefaultPreloader::onStageResize));
         followed_ = onStage->shared();
     }
     layout();
@@ -45,7 +47,8 @@ void DefaultPreloader::onStageResize(events::Event&) { layout(); }
 
 void DefaultPreloader::stopFollowingStage() {
     if (auto followed = followed_.lock())
-        followed->removeEventListener(events::Event::RESIZE, Listener::bind(this, &DefaultPreloader::onStageResize));
+        followed->removeEventListener(events::Event::RESIZE,
+                                      Listener::bind(this, &DefaultPreloader::onStageResize));
     followed_.reset();
 }
 

@@ -8,12 +8,8 @@
 
 namespace openfl::display {
 
-double DisplayObject::width() const {
-    return getBounds(parent_).width;
-}
-double DisplayObject::height() const {
-    return getBounds(parent_).height;
-}
+double DisplayObject::width() const { return getBounds(parent_).width; }
+double DisplayObject::height() const { return getBounds(parent_).height; }
 
 // Scales so that the unrotated content (children included) takes the size.
 void DisplayObject::setWidth(double w) {
@@ -33,8 +29,7 @@ geom::Matrix DisplayObject::localTransform() const {
 
 geom::Matrix DisplayObject::worldTransform() const {
     geom::Matrix m = localTransform();
-    for (const DisplayObject* p = parent_; p; p = p->parent_)
-        m = p->localTransform() * m;
+    for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->localTransform() * m;
     return m;
 }
 
@@ -123,8 +118,6 @@ void DisplayObject::setParentLinks(DisplayObjectContainer* parent, Stage* stage)
     setStageRecursive(stage);
 }
 
-void DisplayObject::setStageRecursive(Stage* stage) {
-    stage_ = stage;
-}
+void DisplayObject::setStageRecursive(Stage* stage) { stage_ = stage; }
 
 } // namespace openfl::display

@@ -18,7 +18,7 @@ class Stage;
 class RenderSession;
 
 class DisplayObject : public events::EventDispatcher {
-  public:
+public:
     DisplayObject() = default;
     std::string className() const override { return "openfl.display.DisplayObject"; }
 
@@ -76,7 +76,7 @@ class DisplayObject : public events::EventDispatcher {
     // For containers only: set when the object joins or leaves one.
     void setParentLinks(DisplayObjectContainer* parent, Stage* stage);
 
-  protected:
+protected:
     // The hit for a point in this object's own coordinates (containers try their children).
     virtual DisplayObject* hitTestLocal(double localX, double localY);
     // Whether the point (own coordinates) lies on this object's own content (not its children).
@@ -84,7 +84,7 @@ class DisplayObject : public events::EventDispatcher {
     // Propagates a stage change to children (containers override).
     virtual void setStageRecursive(Stage* stage);
 
-  private:
+private:
     double x_ = 0, y_ = 0, rotation_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
     bool visible_ = true;
     std::string name_;

@@ -109,15 +109,13 @@ void DisplayObjectContainer::render(RenderSession& session, const geom::Matrix& 
 
 geom::Rectangle DisplayObjectContainer::childrenBounds(const DisplayObject* space) const {
     geom::Rectangle out;
-    for (const auto& c : children_)
-        out = out.united(c->getBounds(space));
+    for (const auto& c : children_) out = out.united(c->getBounds(space));
     return out;
 }
 
 void DisplayObjectContainer::setStageRecursive(Stage* stage) {
     DisplayObject::setStageRecursive(stage);
-    for (auto& c : children_)
-        c->setParentLinks(this, stage);
+    for (auto& c : children_) c->setParentLinks(this, stage);
 }
 
 } // namespace openfl::display

@@ -9,7 +9,7 @@
 namespace openfl::display {
 
 class DisplayObjectContainer : public InteractiveObject {
-  public:
+public:
     DisplayObjectContainer() = default;
     // Children that outlive the container lose their links to it.
     ~DisplayObjectContainer() override;
@@ -35,11 +35,11 @@ class DisplayObjectContainer : public InteractiveObject {
     void render(RenderSession& session, const geom::Matrix& world, double alpha) override;
     geom::Rectangle childrenBounds(const DisplayObject* space) const;
 
-  protected:
+protected:
     DisplayObject* hitTestLocal(double localX, double localY) override;
     void setStageRecursive(Stage* stage) override;
 
-  private:
+private:
     std::vector<DisplayObjectPtr> children_;
     bool mouseChildren_ = true;
 };

@@ -10,7 +10,7 @@
 namespace openfl::display {
 
 class LoaderInfo : public events::EventDispatcher {
-  public:
+public:
     std::string className() const override { return "openfl.display.LoaderInfo"; }
 
     const std::shared_ptr<events::UncaughtErrorEvents>& uncaughtErrorEvents() const {
@@ -20,7 +20,7 @@ class LoaderInfo : public events::EventDispatcher {
     double bytesLoaded = 0;
     double bytesTotal = 0;
 
-  private:
+private:
     std::shared_ptr<events::UncaughtErrorEvents> uncaughtErrorEvents_ =
         std::make_shared<events::UncaughtErrorEvents>();
 };

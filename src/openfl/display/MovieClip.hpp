@@ -8,14 +8,14 @@
 namespace openfl::display {
 
 class MovieClip : public Sprite {
-  public:
+public:
     std::string className() const override { return "openfl.display.MovieClip"; }
 
     // Null except for a root clip.
     const std::shared_ptr<LoaderInfo>& loaderInfo() const { return loaderInfo_; }
     void setLoaderInfo(std::shared_ptr<LoaderInfo> info) { loaderInfo_ = std::move(info); }
 
-  private:
+private:
     std::shared_ptr<LoaderInfo> loaderInfo_;
 };
 

@@ -7,13 +7,15 @@ namespace openfl::display {
 
 Preloader::Preloader(DisplayObjectPtr display) : display_(std::move(display)) {
     if (!display_) return;
-    display_->addEventListener(events::Event::UNLOAD, events::Listener::bind(this, &Preloader::onDisplayUnload));
+    display_->addEventListener(events::Event::UNLOAD,
+                               events::Listener::bind(this, &Preloader::onDisplayUnload));
     Lib::current()->addChild(display_);
 }
 
 Preloader::~Preloader() {
     if (display_)
-        display_->removeEventListener(events::Event::UNLOAD, events::Listener::bind(this, &Preloader::onDisplayUnload));
+        display_->removeEventListener(events::Event::UNLOAD,
+                                      events::Listener::bind(this, &Preloader::onDisplayUnload));
 }
 
 void Preloader::update(int32_t loaded, int32_t total) {
@@ -45,7 +47,8 @@ void Preloader::start() {
 void Preloader::onDisplayUnload(events::Event&) {
     if (!display_) return;
     DisplayObjectPtr display = std::move(display_);
-    display->removeEventListener(events::Event::UNLOAD, events::Listener::bind(this, &Preloader::onDisplayUnload));
+    display->removeEventListener(events::Event::UNLOAD,
+                                 events::Listener::bind(this, &Preloader::onDisplayUnload));
     if (DisplayObjectContainer* parent = display->parent()) parent->removeChild(display.get());
     if (ready_) finish();
 }

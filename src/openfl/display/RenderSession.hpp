@@ -16,7 +16,7 @@
 namespace openfl::display {
 
 class RenderSession {
-  public:
+public:
     explicit RenderSession(lime_window* window);
     RenderSession(const RenderSession&) = delete;
     RenderSession& operator=(const RenderSession&) = delete;
@@ -31,14 +31,15 @@ class RenderSession {
     // Images without pixel data and alphas of 0 or below draw nothing.
     void drawImage(const lime::graphics::Image& image, const geom::Matrix& world, double alpha,
                    bool smoothing) {
-        renderer_.drawImage(image, {world.a, world.b, world.c, world.d, world.tx, world.ty}, alpha, smoothing);
+        renderer_.drawImage(image, {world.a, world.b, world.c, world.d, world.tx, world.ty}, alpha,
+                            smoothing);
     }
     // Presents the frame, then drops the textures of images that are gone.
     void end() { renderer_.present(); }
 
     int textureCount() const { return renderer_.textureCount(); }
 
-  private:
+private:
     lime::graphics::Renderer renderer_;
 };
 

@@ -17,12 +17,9 @@ SimpleButton::SimpleButton(DisplayObjectPtr upState, DisplayObjectPtr overState,
 
 const DisplayObjectPtr& SimpleButton::currentState() const {
     switch (state_) {
-    case State::Over:
-        return over_;
-    case State::Down:
-        return down_;
-    default:
-        return up_;
+    case State::Over: return over_;
+    case State::Down: return down_;
+    default: return up_;
     }
 }
 

@@ -10,7 +10,7 @@
 namespace openfl::display {
 
 class SimpleButton : public InteractiveObject {
-  public:
+public:
     enum class State { Up, Over, Down };
 
     explicit SimpleButton(DisplayObjectPtr upState = nullptr, DisplayObjectPtr overState = nullptr,
@@ -41,10 +41,10 @@ class SimpleButton : public InteractiveObject {
     bool dispatchEvent(events::Event& event) override;
     using DisplayObject::dispatchEvent;
 
-  protected:
+protected:
     DisplayObject* hitTestLocal(double localX, double localY) override;
 
-  private:
+private:
     void follow(const events::Event& event);
 
     DisplayObjectPtr up_, over_, down_, hit_;

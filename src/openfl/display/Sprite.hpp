@@ -6,7 +6,7 @@
 namespace openfl::display {
 
 class Sprite : public DisplayObjectContainer {
-  public:
+public:
     std::string className() const override { return "openfl.display.Sprite"; }
 };
 

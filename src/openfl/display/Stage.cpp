@@ -41,8 +41,7 @@ void collectListeners(DisplayObject& o, const char* type,
     if (o.hasEventListener(type))
         if (auto keep = o.weak_from_this().lock()) out.push_back(std::move(keep));
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
-        for (int i = 0; i < c->numChildren(); ++i)
-            collectListeners(*c->getChildAt(i), type, out);
+        for (int i = 0; i < c->numChildren(); ++i) collectListeners(*c->getChildAt(i), type, out);
 }
 
 } // namespace
@@ -61,17 +60,11 @@ Stage::Stage(lime_window* nativeWindow, int windowWidth, int windowHeight, uint3
     liveStages().push_back(this);
 }
 
-Stage::~Stage() {
-    std::erase(liveStages(), this);
-}
+Stage::~Stage() { std::erase(liveStages(), this); }
 
-Stage* Stage::current() {
-    return liveStages().empty() ? nullptr : liveStages().back();
-}
+Stage* Stage::current() { return liveStages().empty() ? nullptr : liveStages().back(); }
 
-lime_window* Stage::nativeWindow() const {
-    return window_ ? window_->handle() : nativeWindow_;
-}
+lime_window* Stage::nativeWindow() const { return window_ ? window_->handle() : nativeWindow_; }
 
 void Stage::layout(int width, int height) {
     if (letterboxed()) {
@@ -111,9 +104,7 @@ void Stage::__onFrame() {
     __render();
 }
 
-uint32_t Stage::clearColor() const {
-    return transparent_ ? 0u : (0xFF000000u | color_);
-}
+uint32_t Stage::clearColor() const { return transparent_ ? 0u : (0xFF000000u | color_); }
 
 void Stage::__render() {
     lime_window* w = nativeWindow();
@@ -130,9 +121,7 @@ void Stage::__render() {
     session_->end();
 }
 
-void Stage::__onWindowClosed() {
-    session_.reset();
-}
+void Stage::__onWindowClosed() { session_.reset(); }
 
 // ---------------------------------------------------------------- mouse input
 
@@ -159,9 +148,7 @@ void Stage::__onMouse(int type, double windowX, double windowY, int button) {
     }
 }
 
-void Stage::__onMouseLeave() {
-    updateHover(nullptr, 0, 0);
-}
+void Stage::__onMouseLeave() { updateHover(nullptr, 0, 0); }
 
 InteractiveObject* Stage::mouseTarget(double stageX, double stageY) {
     // The nearest mouse-enabled interactive object at or above the topmost hit.
@@ -198,8 +185,7 @@ void Stage::sendMouse(const char* type, InteractiveObject* target, double sx, do
 
 void Stage::updateCursor(InteractiveObject* target) {
     bool hand = false;
-    for (InteractiveObject* o : pathBelowStage(target, this))
-        hand = hand || o->showsHandCursor();
+    for (InteractiveObject* o : pathBelowStage(target, this)) hand = hand || o->showsHandCursor();
     if (hand == handCursor_) return;
     handCursor_ = hand;
     if (lime_window* w = nativeWindow())

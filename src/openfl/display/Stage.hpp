@@ -24,7 +24,7 @@ namespace openfl::display {
 class RenderSession;
 
 class Stage : public DisplayObjectContainer {
-  public:
+public:
     // windowWidth × windowHeight in window coordinates; color 0xRRGGBB (the top byte is ignored);
     // transparent: cleared with alpha 0 instead of the colour. nativeWindow may be null (nothing
     // is drawn then, and the scale factor is 1).
@@ -78,7 +78,7 @@ class Stage : public DisplayObjectContainer {
     // prevented the default action. A null error does nothing.
     void __handleError(std::exception_ptr error);
 
-  private:
+private:
     void layout(int width, int height);
     InteractiveObject* mouseTarget(double stageX, double stageY);
     void updateHover(InteractiveObject* target, double stageX, double stageY);

@@ -7,8 +7,8 @@ namespace openfl::display {
 Window::Window(lime::app::Application& application, lime_window* handle, std::string title,
                std::optional<uint32_t> background, int fixedWidth, int fixedHeight)
     : lime::ui::Window(application, handle, std::move(title)),
-      stage_(std::make_shared<Stage>(handle, width(), height(), background.value_or(0), !background.has_value(),
-                                     fixedWidth, fixedHeight)) {
+      stage_(std::make_shared<Stage>(handle, width(), height(), background.value_or(0),
+                                     !background.has_value(), fixedWidth, fixedHeight)) {
     stage_->setWindow(this);
     stage = stage_.get();
 }

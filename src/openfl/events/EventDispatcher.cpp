@@ -25,7 +25,8 @@ void EventDispatcher::addEventListener(const std::string& type, Listener listene
     list.insert(at, Entry{std::move(listener), useCapture, priority});
 }
 
-void EventDispatcher::removeEventListener(const std::string& type, const Listener& listener, bool useCapture) {
+void EventDispatcher::removeEventListener(const std::string& type, const Listener& listener,
+                                          bool useCapture) {
     auto it = listeners_.find(type);
     if (it == listeners_.end()) return;
     auto& list = it->second;

@@ -7,7 +7,7 @@
 namespace openfl::events {
 
 class FullScreenEvent : public Event {
-  public:
+public:
     static constexpr const char* FULL_SCREEN = "fullScreen";
 
     explicit FullScreenEvent(std::string type, bool bubbles = false, bool cancelable = false,

@@ -12,7 +12,7 @@ class InteractiveObject;
 namespace openfl::events {
 
 class MouseEvent : public Event {
-  public:
+public:
     static constexpr const char* CLICK = "click";
     static constexpr const char* MOUSE_DOWN = "mouseDown";
     static constexpr const char* MOUSE_UP = "mouseUp";

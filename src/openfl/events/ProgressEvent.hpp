@@ -6,7 +6,7 @@
 namespace openfl::events {
 
 class ProgressEvent : public Event {
-  public:
+public:
     static constexpr const char* PROGRESS = "progress";
 
     explicit ProgressEvent(std::string type, bool bubbles = false, bool cancelable = false,

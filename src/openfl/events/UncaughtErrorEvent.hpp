@@ -8,7 +8,7 @@
 namespace openfl::events {
 
 class UncaughtErrorEvent : public Event {
-  public:
+public:
     static constexpr const char* UNCAUGHT_ERROR = "uncaughtError";
 
     explicit UncaughtErrorEvent(std::string type, bool bubbles = true, bool cancelable = true,

@@ -7,7 +7,7 @@
 namespace openfl::events {
 
 class UncaughtErrorEvents : public EventDispatcher {
-  public:
+public:
     std::string className() const override { return "openfl.events.UncaughtErrorEvents"; }
 };
 

@@ -8,7 +8,9 @@ namespace openfl::geom {
 struct Rectangle {
     double x = 0, y = 0, width = 0, height = 0;
     bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool contains(double px, double py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(double px, double py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
     // The smallest rectangle holding both; an empty one is ignored.
     Rectangle united(const Rectangle& o) const {
         if (o.isEmpty()) return *this;

@@ -25,7 +25,8 @@ public:
     // the transform (full volume, centre when none) times the mixer's global transform. The
     // native module cannot start inside a sound, so startTime is not applied. Null when there is
     // no audio data, every channel is taken, or the native module starts nothing.
-    std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0, const SoundTransform* transform = nullptr);
+    std::shared_ptr<SoundChannel> play(double startTime = 0, int loops = 0,
+                                       const SoundTransform* transform = nullptr);
 
     const std::shared_ptr<lime::media::AudioBuffer>& buffer() const { return buffer_; }
     // Milliseconds of one pass; 0 without audio data.

@@ -15,7 +15,8 @@ namespace openfl::text {
 class Font : public lime::text::Font {
 public:
     explicit Font(runtime::NullableString name = std::nullopt) : lime::text::Font(std::move(name)) {}
-    Font(Preset preset, runtime::NullableString name) : lime::text::Font(std::move(preset), std::move(name)) {}
+    Font(Preset preset, runtime::NullableString name)
+        : lime::text::Font(std::move(preset), std::move(name)) {}
     // The display-layer copy of a media-layer font, sharing its native handle.
     explicit Font(CopyOf copy) : lime::text::Font(copy) {}
     std::string className() const override { return "openfl.text.Font"; }

@@ -25,14 +25,17 @@ std::optional<int32_t> optionalInt(const Dynamic& v) {
 const runtime::Members<TextFormat>& TextFormat::members() {
     static const runtime::Members<TextFormat> table = [] {
         runtime::Members<TextFormat> t;
-        t.field("font", [](const TextFormat& f) { return f.font ? Dynamic(*f.font) : Dynamic(); },
-                [](TextFormat& f, const Dynamic& v) {
-                    f.font = v.isNull() ? runtime::NullableString() : runtime::NullableString(v.toText());
-                });
-        t.field("size", [](const TextFormat& f) { return optionalToDynamic(f.size); },
-                [](TextFormat& f, const Dynamic& v) { f.size = optionalInt(v); });
-        t.field("color", [](const TextFormat& f) { return optionalToDynamic(f.color); },
-                [](TextFormat& f, const Dynamic& v) { f.color = optionalInt(v); });
+        t.field(
+            "font", [](const TextFormat& f) { return f.font ? Dynamic(*f.font) : Dynamic(); },
+            [](TextFormat& f, const Dynamic& v) {
+                f.font = v.isNull() ? runtime::NullableString() : runtime::NullableString(v.toText());
+            });
+        t.field(
+            "size", [](const TextFormat& f) { return optionalToDynamic(f.size); },
+            [](TextFormat& f, const Dynamic& v) { f.size = optionalInt(v); });
+        t.field(
+            "color", [](const TextFormat& f) { return optionalToDynamic(f.color); },
+            [](TextFormat& f, const Dynamic& v) { f.color = optionalInt(v); });
         return t;
     }();
     return table;

@@ -13,7 +13,8 @@ namespace openfl::text {
 
 class TextFormat : public runtime::Object {
 public:
-    explicit TextFormat(runtime::NullableString font = std::nullopt, std::optional<int32_t> size = std::nullopt,
+    explicit TextFormat(runtime::NullableString font = std::nullopt,
+                        std::optional<int32_t> size = std::nullopt,
                         std::optional<int32_t> color = std::nullopt)
         : font(std::move(font)), size(size), color(color) {}
     std::string className() const override { return "openfl.text.TextFormat"; }

@@ -50,7 +50,8 @@ const lime::graphics::Image& TextRenderer::update(const std::string& text, const
     const int width = pixelsOf(boxWidth), height = pixelsOf(boxHeight);
     std::shared_ptr<const lime::text::Font> font;
     if (format.size.value_or(0) > 0) font = FontLookup::find(format.font.value_or(""));
-    if (!canDrawOn(text, format, boxWidth, boxHeight, font.get())) restart(format, width, height, std::move(font));
+    if (!canDrawOn(text, format, boxWidth, boxHeight, font.get()))
+        restart(format, width, height, std::move(font));
     boxWidth_ = boxWidth;
     boxHeight_ = boxHeight;
     if (text != drawnText_) {
@@ -60,8 +61,8 @@ const lime::graphics::Image& TextRenderer::update(const std::string& text, const
     return *image_;
 }
 
-bool TextRenderer::canDrawOn(const std::string& text, const TextFormat& format, double boxWidth, double boxHeight,
-                             const lime::text::Font* font) const {
+bool TextRenderer::canDrawOn(const std::string& text, const TextFormat& format, double boxWidth,
+                             double boxHeight, const lime::text::Font* font) const {
     return valid_ && boxWidth == boxWidth_ && boxHeight == boxHeight_ && format == drawnFormat_ &&
            font == font_.get() && text.starts_with(drawnText_) && !tailTruncated_ &&
            !breakTagCompletes(drawnText_, text);
@@ -70,7 +71,8 @@ bool TextRenderer::canDrawOn(const std::string& text, const TextFormat& format, 
 void TextRenderer::restart(const TextFormat& format, int width, int height,
                            std::shared_ptr<const lime::text::Font> font) {
     if (image_->width() == width && image_->height() <= height)
-        image_->fillRect(0, 0, width, image_->height(), 0); // the same width: clear in place, keeping its texture
+        image_->fillRect(0, 0, width, image_->height(),
+                         0); // the same width: clear in place, keeping its texture
     else
         image_.emplace();
     width_ = width;
@@ -126,7 +128,8 @@ void TextRenderer::drawGlyph(const lime::text::Glyph& glyph, int penX, int basel
     // A whole line at a time, so that a line of typing grows the picture once.
     growTo(std::max(top + toRow, lineBottom));
     for (int row = fromRow; row < toRow; ++row) {
-        const unsigned char* cover = glyph.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width);
+        const unsigned char* cover =
+            glyph.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(glyph.width);
         uint32_t* pixels = image_->row(top + row) + left;
         for (int col = fromCol; col < toCol; ++col)
             if (cover[col]) pixels[col] = blendOver(colour_, cover[col], pixels[col]);

@@ -41,7 +41,8 @@ public:
 private:
     bool canDrawOn(const std::string& text, const TextFormat& format, double boxWidth, double boxHeight,
                    const lime::text::Font* font) const;
-    void restart(const TextFormat& format, int width, int height, std::shared_ptr<const lime::text::Font> font);
+    void restart(const TextFormat& format, int width, int height,
+                 std::shared_ptr<const lime::text::Font> font);
     void drawFrom(std::string_view text);
     void drawGlyph(const lime::text::Glyph& glyph, int penX, int baseline, int lineBottom);
     // Makes the picture at least `rows` tall (at most the box), keeping what it shows.
