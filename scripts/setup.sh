@@ -22,6 +22,7 @@ test=(
   openbox
   g++-mingw-w64-x86-64-posix wine64 wine googletest
   sox vorbis-tools
+  clang-format
 )
 
 set_name=${1:-test}
