@@ -18,7 +18,7 @@ bash scripts/setup.sh
 CC=clang CXX=clang++ QUILLFEN_TARGETS=fuzz_all bash scripts/build.sh build-fuzz -DQUILLFEN_FUZZ=ON \
   -DQUILLFEN_TESTS=OFF -DQUILLFEN_BENCH=OFF \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only"
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_UNITY_BUILD=ON
 bin=$PWD/build-fuzz/fuzz
 
 # Runs one target for its seconds; its log of every start is <target>/run.log. The timeout is a

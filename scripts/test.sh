@@ -18,17 +18,20 @@ else
   dir=build
   # Options named explicitly: the play command configures the same folder without tests (and
   # keeps these flags). The checks need neither debug information nor full optimisation, which
-  # together cost a third of the compile; they do need the assertions, so no NDEBUG.
+  # together cost a third of the compile; they do need the assertions, so no NDEBUG. As a unity
+  # build (the sources of a target compiled a few at a time, in one file) the compile takes half
+  # as long on two cores.
   bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=OFF -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=ON \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1"
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1" -DCMAKE_UNITY_BUILD=ON
 fi
 # Fuzz targets need clang's libFuzzer: a build of their own, run by CTest beside the rest.
 if [[ "$fuzz_seconds" != 0 ]]; then
-  # Line tables are enough for the sanitizers' reports to name files and lines; the assertions stay on.
+  # Line tables are enough for the sanitizers' reports to name files and lines; the assertions stay
+  # on. A unity build too, as scripts/fuzz.sh configures it.
   CC=clang CXX=clang++ QUILLFEN_TARGETS=fuzz_all bash scripts/build.sh build-fuzz -DQUILLFEN_FUZZ=ON -DQUILLFEN_TESTS=OFF \
     -DQUILLFEN_BENCH=OFF -DQUILLFEN_FUZZ_SECONDS="$fuzz_seconds" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_UNITY_BUILD=ON
 fi
 
 # The Windows build: the program and the layers above the native module, cross-compiled with

@@ -19,7 +19,7 @@ using openfl::text::TextField;
 using openfl::text::TextFormat;
 
 constexpr const char* kFontFile = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
-constexpr int kSize = 22;
+constexpr int kFontSize = 22;
 
 struct Box {
     int left = 0, top = 0, right = -1, bottom = -1; // inclusive; right < left when nothing is inked
@@ -60,12 +60,12 @@ protected:
         auto f = std::make_shared<TextField>();
         f->setWidth(w);
         f->setHeight(h);
-        f->setTextFormat(TextFormat("TestMincho", kSize, 0));
+        f->setTextFormat(TextFormat("TestMincho", kFontSize, 0));
         f->setText(text);
         return f;
     }
     static int lineHeight() {
-        return openfl::text::FontLookup::find("TestMincho")->glyphs(kSize).lineHeight();
+        return openfl::text::FontLookup::find("TestMincho")->glyphs(kFontSize).lineHeight();
     }
     // Row band of screen line i.
     static Box lineBox(TextField& f, int i) {
@@ -92,8 +92,8 @@ TEST_F(PixelFixture, JapaneseAndLatinGlyphsRender) {
     // Side by side: A follows at the kana's advance, on the same baseline.
     auto both = field(80, 40, KANA + "A");
     const int advance = static_cast<int>(
-        openfl::text::FontLookup::find("TestMincho")->glyphs(kSize).glyph(U'\u3042').advance);
-    EXPECT_EQ(advance, kSize);
+        openfl::text::FontLookup::find("TestMincho")->glyphs(kFontSize).glyph(U'\u3042').advance);
+    EXPECT_EQ(advance, kFontSize);
     Box right = inkBox(both->image());
     EXPECT_EQ(right.right, kLatinBox.right + advance);
     EXPECT_EQ(right.left, kKanaBox.left);
@@ -119,7 +119,7 @@ TEST_F(PixelFixture, BreaksAtCrLfAndTheBreakTag) {
         expectBox(lineBox(*f, i), shifted(kKanaBox, 0, i * lh), "line " + std::to_string(i));
     // The fourth line begins with "br>", the kana after it.
     Box fourth = lineBox(*f, 3);
-    EXPECT_EQ(fourth.right, kKanaBox.right + 3 * kSize / 2);
+    EXPECT_EQ(fourth.right, kKanaBox.right + 3 * kFontSize / 2);
     EXPECT_LT(fourth.left, 6);
     EXPECT_TRUE(lineBox(*f, 4).empty());
     // An empty screen line between two CRs.
