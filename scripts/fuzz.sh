@@ -14,11 +14,7 @@ home=${QUILLFEN_FUZZ_HOME:-${XDG_CACHE_HOME:-$HOME/.cache}/quillfen-fuzz}
 source=$PWD/fuzz
 
 bash scripts/setup.sh
-# The same configuration as the test command's fuzz build, so the two share build-fuzz/.
-CC=clang CXX=clang++ QUILLFEN_TARGETS=fuzz_all bash scripts/build.sh build-fuzz -DQUILLFEN_FUZZ=ON \
-  -DQUILLFEN_TESTS=OFF -DQUILLFEN_BENCH=OFF \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_UNITY_BUILD=ON
+bash scripts/build-fuzz.sh
 bin=$PWD/build-fuzz/fuzz
 
 # Runs one target for its seconds; its log of every start is <target>/run.log. The timeout is a

@@ -26,12 +26,7 @@ else
 fi
 # Fuzz targets need clang's libFuzzer: a build of their own, run by CTest beside the rest.
 if [[ "$fuzz_seconds" != 0 ]]; then
-  # Line tables are enough for the sanitizers' reports to name files and lines; the assertions stay
-  # on. A unity build too, as scripts/fuzz.sh configures it.
-  CC=clang CXX=clang++ QUILLFEN_TARGETS=fuzz_all bash scripts/build.sh build-fuzz -DQUILLFEN_FUZZ=ON -DQUILLFEN_TESTS=OFF \
-    -DQUILLFEN_BENCH=OFF -DQUILLFEN_FUZZ_SECONDS="$fuzz_seconds" \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_UNITY_BUILD=ON
+  bash scripts/build-fuzz.sh -DQUILLFEN_FUZZ_SECONDS="$fuzz_seconds"
 fi
 
 # The Windows build: the program and the layers above the native module, cross-compiled with

@@ -17,11 +17,6 @@
 
 namespace runtime {
 
-// The argument at i; null past the end, as a missing argument reads.
-inline Dynamic argAt(const std::vector<Dynamic>& args, size_t i) {
-    return i < args.size() ? args[i] : Dynamic();
-}
-
 inline Dynamic fromNullable(const NullableString& s) { return s ? Dynamic(*s) : Dynamic(); }
 // Null stays null; any other value becomes its text form.
 inline NullableString toNullable(const Dynamic& v) {

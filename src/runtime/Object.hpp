@@ -59,19 +59,20 @@ private:
 // runtime/ByNameArgs.hpp, which every file building a table from member pointers includes.
 template <class M> struct ByName;
 
-namespace detail {
-inline Dynamic argumentAt(const std::vector<Dynamic>& args, size_t i) {
+// The argument at i; null past the end, as a missing argument reads.
+inline Dynamic argAt(const std::vector<Dynamic>& args, size_t i) {
     return i < args.size() ? args[i] : Dynamic();
 }
 
+namespace detail {
 // Calls f with the arguments converted to the parameter types A..., a missing one as null.
 template <class R, class... A, class F, size_t... I>
 Dynamic callByName(const F& f, const std::vector<Dynamic>& args, std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
-        f(ByName<std::decay_t<A>>::set(argumentAt(args, I))...);
+        f(ByName<std::decay_t<A>>::set(argAt(args, I))...);
         return Dynamic();
     } else {
-        return ByName<std::decay_t<R>>::get(f(ByName<std::decay_t<A>>::set(argumentAt(args, I))...));
+        return ByName<std::decay_t<R>>::get(f(ByName<std::decay_t<A>>::set(argAt(args, I))...));
     }
 }
 } // namespace detail
@@ -143,7 +144,7 @@ public:
     Members& listener(std::string name, void (T::*fn)(E&),
                       std::type_identity_t<std::function<std::shared_ptr<E>()>> fresh) {
         return method(std::move(name), [fn, fresh](T& self, const std::vector<Dynamic>& args) {
-            std::shared_ptr<E> event = detail::argumentAt(args, 0).template as<E>();
+            std::shared_ptr<E> event = argAt(args, 0).template as<E>();
             if (!event) event = fresh();
             (self.*fn)(*event);
             return Dynamic();

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -151,18 +150,9 @@ struct DiskSession {
     }
 };
 
-// The audio driver SDL itself says it opened, read from the library the module loaded. The
-// module asks SDL for exactly 16-bit stereo at 44.1 kHz, which SDL then guarantees; the flat
+// The module asks SDL for exactly 16-bit stereo at 44.1 kHz, which SDL then guarantees; the flat
 // levels and run lengths below would show any other format.
-std::string outputDriver() {
-    std::string driver;
-    if (void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD)) {
-        auto current = reinterpret_cast<const char* (*)()>(dlsym(sdl, "SDL_GetCurrentAudioDriver"));
-        if (const char* name = current ? current() : nullptr) driver = name;
-        dlclose(sdl);
-    }
-    return driver;
-}
+using nativetest::currentAudioDriver;
 
 class ActivityWindow final : public lime::ui::Window {
 public:
@@ -195,7 +185,7 @@ protected:
         app.setFrameRate(250);
         if (awaitDevice) {
             run({grownBy(1)}); // the recording grows once the device is open
-            ASSERT_EQ(outputDriver(), "disk")
+            ASSERT_EQ(currentAudioDriver(), "disk")
                 << "the device was opened before this case chose the disk driver; "
                    "run the case in a process of its own, as ctest does";
         }
@@ -427,7 +417,7 @@ protected:
 
 TEST_F(FirstSoundDiskAudioTest, ASoundStartedWhileTheDeviceOpensIsHeardWhole) {
     const Capture heard = hear([&] { play(kLong, 1); });
-    EXPECT_EQ(outputDriver(), "disk");
+    EXPECT_EQ(currentAudioDriver(), "disk");
     const auto runs = heard.runs();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].second - runs[0].first, static_cast<size_t>(kLong.frames));

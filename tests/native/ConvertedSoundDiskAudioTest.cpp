@@ -3,11 +3,11 @@
 // k-fold file, and the voice lasts exactly its length at the output rate. One process per rate
 // (ctest runs each case alone), since the driver is chosen when the device first opens.
 #include "NativeTestFiles.hpp"
+#include "SdlProbe.hpp"
 #include "support/RealNative.hpp"
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -68,16 +68,6 @@ struct Frame {
     int left, right;
     bool operator==(const Frame&) const = default;
 };
-
-std::string currentAudioDriver() {
-    std::string driver;
-    if (void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD)) {
-        auto current = reinterpret_cast<const char* (*)()>(dlsym(sdl, "SDL_GetCurrentAudioDriver"));
-        if (const char* name = current ? current() : nullptr) driver = name;
-        dlclose(sdl);
-    }
-    return driver;
-}
 
 class ConvertedSoundDiskAudioTest : public ::testing::TestWithParam<int> {
 protected:
@@ -170,7 +160,7 @@ protected:
             if (recorded() > 0 || ++n > 60000) table->lime_app_quit(0);
         };
         api.lime_app_exec(&callbacks, &updates, 1000);
-        ASSERT_EQ(currentAudioDriver(), "disk")
+        ASSERT_EQ(nativetest::currentAudioDriver(), "disk")
             << "the device was opened before this case chose the disk driver; "
                "run the case in a process of its own, as ctest does";
         deviceOpen_ = true;

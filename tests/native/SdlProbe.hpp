@@ -14,6 +14,18 @@
 
 namespace nativetest {
 
+// The audio driver SDL itself says it opened, read from the library the module loaded; empty
+// while SDL is not loaded or no audio is open.
+inline std::string currentAudioDriver() {
+    std::string driver;
+    if (void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD)) {
+        auto current = reinterpret_cast<const char* (*)()>(dlsym(sdl, "SDL_GetCurrentAudioDriver"));
+        if (const char* name = current ? current() : nullptr) driver = name;
+        dlclose(sdl);
+    }
+    return driver;
+}
+
 class SdlProbe {
 public:
     SdlProbe() {
