@@ -21,6 +21,7 @@ test=(
   fonts-dejavu-extra
   openbox
   g++-mingw-w64-x86-64-posix wine64 wine googletest
+  libz-mingw-w64-dev nasm
   sox vorbis-tools
   clang-format
 )

@@ -29,9 +29,9 @@ if [[ "$fuzz_seconds" != 0 ]]; then
   bash scripts/build-fuzz.sh -DQUILLFEN_FUZZ_SECONDS="$fuzz_seconds"
 fi
 
-# The Windows build: the program and the layers above the native module, cross-compiled with
-# mingw-w64 without optimisation and as a unity build, which halves its compile (it checks the
-# Windows code, nothing ships from it); CTest runs its test programs under Wine.
+# The Windows build: the game folder with its native module, cross-compiled with mingw-w64 (the
+# libraries once per machine, scripts/windows-deps.sh), here without optimisation and as a unity
+# build, which halves its compile; CTest runs its test programs and the game under Wine.
 bash scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O0 -g0" -DCMAKE_CXX_FLAGS="-O0 -g0" -DCMAKE_UNITY_BUILD=ON \
   -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=OFF

@@ -1,10 +1,9 @@
-// Fonts through FreeType, and the fallback font file through fontconfig.
+// Fonts through FreeType.
 #include "native/Font.hpp"
 
 #include "native/Entries.hpp"
+#include "native/Files.hpp"
 #include "native/Immortal.hpp"
-
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <climits>
@@ -32,11 +31,6 @@ FT_Library fontLibrary() {
 }
 
 constexpr size_t kMaxSizesPerFace = 16;
-
-struct PatternDestroyer {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using PatternPtr = std::unique_ptr<FcPattern, PatternDestroyer>;
 
 // A font file read where FreeType looks rather than mapped: the pages of a mapped file count as
 // the process's memory, and come in by the 64 KiB around every place read, which for a large
@@ -69,21 +63,6 @@ unsigned char monoCoverage(const unsigned char* row, unsigned x) {
 
 } // namespace
 
-std::string findFontFile(const char* family) {
-    if (!FcInit()) return {};
-    PatternPtr pattern(FcPatternCreate());
-    if (!pattern) return {};
-    if (family && *family)
-        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-    FcChar8* file = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return {};
-    return reinterpret_cast<const char*>(file);
-}
-
 } // namespace native
 
 using native::FacePtr;
@@ -102,7 +81,7 @@ std::unique_ptr<lime_font> lime_font::adopt(FacePtr face, std::vector<unsigned c
 
 std::unique_ptr<lime_font> lime_font::openFile(const char* path) {
     FT_Library library = native::fontLibrary();
-    std::FILE* file = library && path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = library && path ? native::openFile(path, "rb") : nullptr;
     if (!file) return nullptr;
     const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
     if (size <= 0) {

@@ -46,10 +46,3 @@ private:
     int activeSize_ = 0;
     std::vector<unsigned char> coverage_;
 };
-
-namespace native {
-
-// The file of fontconfig's best match for a family, or "" when nothing matches.
-std::string findFontFile(const char* family);
-
-} // namespace native

@@ -12,11 +12,12 @@ namespace fs = std::filesystem;
 TEST(WindowsExecutable, WithoutTheNativeModuleReportsItAndEndsWithMinusOne) {
     const fs::path game = fs::absolute(QUILLFEN_GAME_DIR).make_preferred();
     ASSERT_TRUE(fs::exists(game / "quillfen.exe")) << game;
-    ASSERT_FALSE(fs::exists(game / "lime.dll")) << "the Windows build has no native module";
+    // The program alone in a folder of its own: the game folder has the module beside it.
     const fs::path working =
         fs::temp_directory_path() / ("quillfen-start-" + std::to_string(GetCurrentProcessId()));
     fs::create_directories(working);
-    const testsupport::ChildResult run = testsupport::runChild(game / "quillfen.exe", L"", working);
+    fs::copy_file(game / "quillfen.exe", working / "quillfen.exe", fs::copy_options::overwrite_existing);
+    const testsupport::ChildResult run = testsupport::runChild(working / "quillfen.exe", L"", working);
     std::error_code ignored; // see runChild
     fs::remove_all(working, ignored);
     EXPECT_EQ(run.exitCode, static_cast<DWORD>(-1));

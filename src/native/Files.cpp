@@ -1,0 +1,137 @@
+#include "native/Files.hpp"
+
+#include <memory>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cwctype>
+#include <vector>
+#else
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace native {
+
+#ifdef _WIN32
+namespace {
+
+std::wstring widen(const char* utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, wide.data(), length);
+    wide.resize(static_cast<size_t>(length) - 1);
+    return wide;
+}
+
+std::string narrow(const std::wstring& wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(length > 0 ? length : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
+                        nullptr);
+    return utf8;
+}
+
+bool sameText(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+    return true;
+}
+
+// The families a registry entry names: "Name (TrueType)", "A & B (TrueType)" for collections.
+std::vector<std::wstring> entryFamilies(std::wstring name) {
+    if (const size_t kind = name.rfind(L" ("); kind != std::wstring::npos && name.back() == L')')
+        name.resize(kind);
+    std::vector<std::wstring> families;
+    for (size_t start = 0;;) {
+        const size_t split = name.find(L" & ", start);
+        families.push_back(name.substr(start, split - start));
+        if (split == std::wstring::npos) return families;
+        start = split + 3;
+    }
+}
+
+struct KeyClose {
+    void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using KeyPtr = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyClose>;
+
+// The file the installed-fonts key gives for a family, relative names in the fonts folder.
+std::wstring installedFontFile(const std::wstring& family) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", 0,
+                      KEY_READ, &opened) != ERROR_SUCCESS)
+        return {};
+    const KeyPtr key(opened);
+    for (DWORD index = 0;; ++index) {
+        wchar_t name[512];
+        wchar_t file[MAX_PATH];
+        DWORD nameLength = 512, fileBytes = sizeof(file) - sizeof(wchar_t), type = 0;
+        const LONG status = RegEnumValueW(key.get(), index, name, &nameLength, nullptr, &type,
+                                          reinterpret_cast<BYTE*>(file), &fileBytes);
+        if (status == ERROR_NO_MORE_ITEMS) return {};
+        if (status != ERROR_SUCCESS || type != REG_SZ) continue;
+        file[fileBytes / sizeof(wchar_t)] = L'\0';
+        bool named = false;
+        for (const std::wstring& entry : entryFamilies(std::wstring(name, nameLength)))
+            named = named || sameText(entry, family);
+        if (!named || !*file) continue;
+        const std::wstring path(file);
+        if (path.find(L'\\') != std::wstring::npos || path.find(L'/') != std::wstring::npos) return path;
+        wchar_t windows[MAX_PATH];
+        const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return {};
+        return std::wstring(windows, length) + L"\\Fonts\\" + path;
+    }
+}
+
+} // namespace
+
+std::FILE* openFile(const char* utf8Path, const char* mode) {
+    const std::wstring path = widen(utf8Path);
+    const std::wstring wideMode = widen(mode);
+    return path.empty() ? nullptr : _wfopen(path.c_str(), wideMode.c_str());
+}
+
+std::string findFontFile(const char* family) {
+    if (family && *family)
+        if (const std::wstring file = installedFontFile(widen(family)); !file.empty()) return narrow(file);
+    for (const wchar_t* fallback : {L"Segoe UI", L"Arial", L"Tahoma"})
+        if (const std::wstring file = installedFontFile(fallback); !file.empty()) return narrow(file);
+    return {};
+}
+
+#else
+
+namespace {
+
+struct PatternDestroyer {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDestroyer>;
+
+} // namespace
+
+std::FILE* openFile(const char* utf8Path, const char* mode) { return std::fopen(utf8Path, mode); }
+
+std::string findFontFile(const char* family) {
+    if (!FcInit()) return {};
+    PatternPtr pattern(FcPatternCreate());
+    if (!pattern) return {};
+    if (family && *family)
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8* file = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return {};
+    return reinterpret_cast<const char*>(file);
+}
+
+#endif
+
+} // namespace native
