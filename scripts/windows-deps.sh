@@ -88,7 +88,10 @@ fetch_source() {
     if (cd "$work/src" && apt-get "${apt_options[@]}" -qq source --download-only "$source=$version" >/dev/null 2>&1); then
       local dsc
       dsc=$(ls "$work/src/${source}_${version#*:}.dsc")
-      (cd "$work/src" && dpkg-source -q -x "$dsc" "$source" >/dev/null) || die "could not unpack $dsc"
+      # apt has checked the files against the signed index; dpkg-source has no keyring for the
+      # uploaders' own signatures and says so, which is noise here.
+      (cd "$work/src" && dpkg-source -q -x "$dsc" "$source" >"$work/$source.unpack.log" 2>&1) ||
+        { cat "$work/$source.unpack.log" >&2; die "could not unpack $dsc"; }
       [[ $version == "$wanted" ]] || say "$source $wanted is no longer in the archive: built $version"
       echo "$source $version" >>"$prefix/versions.txt"
       return 0
