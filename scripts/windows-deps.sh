@@ -120,8 +120,11 @@ build() {
     { tail -40 "$work/$name.log" >&2; die "$name did not build"; }
 }
 
+# SDL as the module uses it: video with the OpenGL and software renderers, audio, events and
+# timers; no input devices beyond mouse and keyboard, and no Direct3D, GLES or Vulkan paths.
 build SDL2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-  -DSDL2_DISABLE_UNINSTALL=ON
+  -DSDL2_DISABLE_UNINSTALL=ON -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+  -DSDL_RENDER_D3D=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF
 # zlib from Debian's mingw-w64 package, its static archive named: CMake would prefer the DLL's.
 zlib=(-DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include)
 build libjpeg-turbo libjpeg-turbo -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF
