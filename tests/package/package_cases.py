@@ -191,10 +191,11 @@ def linux_archive_starts_elsewhere(args, tmp):
 
 
 class Wine:
-    """A Wine prefix of the case's own, its wineserver running for the length of a with-block."""
+    """A Wine prefix of the case's own on an X display, its wineserver running for the length of
+    a with-block."""
 
-    def __init__(self, prefix):
-        self.env = e2e.game_env(None)
+    def __init__(self, prefix, display):
+        self.env = e2e.game_env(display)
         self.env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         self.wine = self._program("/usr/lib/wine/wine64", "wine64")
         self.server = self._program("/usr/lib/wine/wineserver64", "wineserver")
@@ -206,9 +207,11 @@ class Wine:
         return found
 
     def __enter__(self):
-        # The server and the prefix's set-up are started with no display (nothing shows on the
-        # test's X server but the game) and no pipe of ours (the server outlives its programs).
+        # The server and the prefix's set-up hold no pipe of ours: the server, and the desktop
+        # process that the set-up starts, outlive the programs. The desktop process takes its
+        # display from the set-up, so the set-up runs on the test's display too.
         quiet = dict(env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.makedirs(self.env["WINEPREFIX"], exist_ok=True)
         check(subprocess.run([self.server, "-p"], **quiet).returncode == 0, "wineserver did not start")
         try:
             boot = subprocess.run([self.wine, "wineboot.exe", "--init"], timeout=WINE_START_TIMEOUT, **quiet)
@@ -219,8 +222,8 @@ class Wine:
             raise Failure("wineboot failed in %s" % self.env["WINEPREFIX"])
         return self
 
-    def start(self, exe, display, cwd):
-        env = dict(self.env, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    def start(self, exe, cwd):
+        env = dict(self.env, SDL_AUDIODRIVER="dummy")
         return subprocess.Popen([self.wine, exe], cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 text=True, start_new_session=True)
 
@@ -230,8 +233,8 @@ class Wine:
 
 def windows_archive_starts_elsewhere(args, tmp):
     game, elsewhere = unpacked_elsewhere(args, tmp, "windows")
-    with e2e.Xvfb() as x, Wine(os.path.join(tmp, "wine-prefix")) as wine:
-        proc = wine.start(os.path.join(game, "quillfen.exe"), x.display, elsewhere)
+    with e2e.Xvfb() as x, Wine(os.path.join(tmp, "wine-prefix"), x.display) as wine:
+        proc = wine.start(os.path.join(game, "quillfen.exe"), elsewhere)
         play_until_closed(args, x.display, proc, game)
 
 
