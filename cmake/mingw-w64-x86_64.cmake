@@ -1,7 +1,7 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 (posix thread model, for std::thread):
 #   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-# Builds quillfen.exe and the layers above the native module; the module itself needs SDL2 for
-# Windows, which Debian does not package.
+# Builds the whole game folder: quillfen.exe and the native module lime.dll, whose libraries
+# scripts/windows-deps.sh cross-builds from Debian's source packages with this same file.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
