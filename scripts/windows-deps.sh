@@ -35,7 +35,8 @@ key_text=$(
   done
   echo "zlib $(dpkg-query -W -f='${Version}' libz-mingw-w64-dev 2>/dev/null || die "libz-mingw-w64-dev is missing")"
   x86_64-w64-mingw32-gcc-posix --version | head -1
-  sha256sum "$toolchain" "$0" | cut -d' ' -f1
+  # What the toolchain file and this script do, not their comments.
+  sed -e 's/^[[:space:]]*#.*//' -e '/^[[:space:]]*$/d' "$toolchain" "$0" | sha256sum | cut -d' ' -f1
 )
 key=$(sha256sum <<<"$key_text" | cut -c1-16)
 prefix=$cache/$key
