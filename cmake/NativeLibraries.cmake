@@ -49,3 +49,18 @@ target_link_libraries(quillfen_lib_png INTERFACE ${QUILLFEN_WINDOWS_DEPS}/lib/li
 target_link_libraries(quillfen_lib_vorbisfile INTERFACE Vorbis::vorbisfile)
 target_link_libraries(quillfen_lib_vorbisenc INTERFACE Vorbis::vorbisenc)
 target_link_libraries(quillfen_lib_freetype INTERFACE freetype)
+
+# A shipped Windows program keeps its debug information beside the build, not in the game folder
+# (61 MB of the 63 MB of quillfen.exe at RelWithDebInfo): split into debug/NAME.debug, linked back
+# by name, so gdb still finds it.
+function(quillfen_split_debug_info target)
+  if(NOT WIN32 OR NOT CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+    return()
+  endif()
+  set(debug_file ${CMAKE_BINARY_DIR}/debug/$<TARGET_FILE_NAME:${target}>.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/debug
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${debug_file} $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()
