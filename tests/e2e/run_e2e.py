@@ -496,6 +496,24 @@ def game_is_played_through(args, tmp):
             stop(proc)
 
 
+def starts_from_a_folder_named_in_japanese(args, tmp):
+    """The game unpacked into a folder named outside Windows' ANSI code pages but Japanese (Wine's
+    is 1252 here) finds its manifest, pictures and font by that name: the title picture shows,
+    and the program exits 0 on the close request."""
+    game = content_pack.pack_game(args.game, os.path.join(tmp, "\u30b2\u30fc\u30e0"), args.manifest_tool)
+    with Xvfb() as x, game_starter(args, tmp, x.display) as start:
+        proc = start(game, extra_env={"SDL_AUDIODRIVER": "dummy"})
+        try:
+            out = Output(proc)
+            window = wait_for_window(x.display, proc, GAME_TITLE)
+            wait_picture(x.display, window, "back")
+            close_window(args, x.display, window)
+            code, err = out.wait_exit()
+            check(code == 0, "exit code %s, stderr %r" % (code, err))
+        finally:
+            stop(proc)
+
+
 def title_squares_leave_no_trails(args, tmp):
     """The title screen over a one-colour picture, drawn only where it changes: after seconds of
     drift, everything but the ten squares where they are now and the two text fields shows the
@@ -664,6 +682,7 @@ CASES = {f.__name__: f for f in [
     missing_module_reports_on_stderr, missing_module_shows_error_box,
     module_without_entry_points_names_the_missing_one, planted_module_in_working_folder_is_not_loaded,
     planted_module_is_ignored_beside_the_real_one, game_is_played_through, shipped_game_is_played_through,
+    starts_from_a_folder_named_in_japanese,
     title_squares_leave_no_trails, full_screen_without_a_window_manager_opengl,
     full_screen_without_a_window_manager_software]}
 

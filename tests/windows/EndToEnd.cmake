@@ -18,7 +18,7 @@ if(QUILLFEN_HOST_MAKE_MANIFEST)
 
   # One prefix for these cases, made by the first: a case ends its server, so the next one's Wine
   # starts afresh on that case's display. The cases take turns (RESOURCE_LOCK).
-  foreach(case game_is_played_through)
+  foreach(case game_is_played_through starts_from_a_folder_named_in_japanese)
     add_test(NAME windows.e2e.${case}
       COMMAND ${QUILLFEN_HOST_PYTHON3} ${PROJECT_SOURCE_DIR}/tests/e2e/run_e2e.py ${case}
         --game ${QUILLFEN_OUTPUT_DIR} --xclose ${xclose} --manifest-tool ${QUILLFEN_HOST_MAKE_MANIFEST}
