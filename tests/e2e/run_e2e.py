@@ -173,7 +173,8 @@ class Wine:
     """Wine in the given prefix, for the length of a with-block, on the case's X display. The
     desktop process of a prefix keeps the display of the program that started it, so a prefix
     serves one case at a time: a server left from an earlier one is ended first, and this one's
-    at the block's end. A prefix not made yet is made here (wineboot, some seconds)."""
+    at the block's end. wineboot starts the session: it makes a new prefix (some seconds) or
+    brings one made by another Wine up to date, before the program's waits begin."""
 
     BOOT_TIMEOUT = 180.0  # wineboot writes some 700 MB; on a busy machine that takes a while
 
@@ -202,16 +203,15 @@ class Wine:
 
     def __enter__(self):
         self._end_server()
-        if os.path.exists(os.path.join(self.env["WINEPREFIX"], "system.reg")):
-            return self
         os.makedirs(self.env["WINEPREFIX"], exist_ok=True)
         try:
             boot = self._run(self.wine64, "wineboot.exe", "--init", timeout=self.BOOT_TIMEOUT)
+            failed = boot.returncode != 0 and "wineboot ended with %s: %r" % (boot.returncode, boot.stderr[-400:])
         except subprocess.TimeoutExpired:
-            boot = None
-        if not boot or boot.returncode != 0:
+            failed = "wineboot did not end in %d seconds" % self.BOOT_TIMEOUT
+        if failed:
             self._end_server()
-            raise Failure("wineboot failed: %r" % (boot and boot.stderr[-400:]))
+            raise Failure(failed)
         return self
 
     def __exit__(self, *exc):
