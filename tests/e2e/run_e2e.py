@@ -497,8 +497,8 @@ def game_is_played_through(args, tmp):
 
 
 def starts_from_a_folder_named_in_japanese(args, tmp):
-    """The game unpacked into a folder named outside Windows' ANSI code pages but Japanese (Wine's
-    is 1252 here) finds its manifest, pictures and font by that name: the title picture shows,
+    """The game unpacked into a folder whose name only the Japanese ANSI code page could hold
+    (Wine's is 1252 here) finds its manifest, pictures and font there: the title picture shows,
     and the program exits 0 on the close request."""
     game = content_pack.pack_game(args.game, os.path.join(tmp, "\u30b2\u30fc\u30e0"), args.manifest_tool)
     with Xvfb() as x, game_starter(args, tmp, x.display) as start:
