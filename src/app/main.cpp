@@ -16,6 +16,8 @@
 #include <string>
 
 #ifdef _WIN32
+#include "lime/system/WideText.hpp"
+
 #include <io.h>
 #include <windows.h>
 
@@ -55,9 +57,10 @@ void attachParentConsole() {
 }
 
 // An OK box answers IDOK however it is closed; anything else (0, or -1 from Wine without a
-// display) means no box was shown, and the text goes to standard error instead.
+// display) means no box was shown, and the text goes to standard error instead. The text is UTF-8
+// (it may name a file), so the box is given its wide form.
 void showErrorBox(const std::string& text) {
-    if (MessageBoxA(nullptr, text.c_str(), "Error", MB_OK) != IDOK)
+    if (MessageBoxW(nullptr, lime::system::widen(text).c_str(), L"Error", MB_OK) != IDOK)
         std::fprintf(stderr, "Error: %s\n", text.c_str());
 }
 #else

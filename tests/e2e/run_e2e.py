@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """End-to-end cases of the quillfen executable with its real native module, each under an X
 server of its own (Xvfb picks a free display). Usage: run_e2e.py CASE --game DIR --xclose EXE
---stub MODULE. Exit 0 when the case passes; the reason otherwise."""
+--stub MODULE --manifest-tool EXE [--wine WINE64 [--wine-prefix DIR]]. With --wine the game
+folder is the Windows one, and its quillfen.exe runs under that Wine. Exit 0 when the case
+passes; the reason otherwise."""
 import argparse
+import contextlib
 import os
 import shutil
 import signal
@@ -153,12 +156,79 @@ def wait_exit(proc):
     return proc.returncode, out, err
 
 
-def start_game(game_dir, display, cwd=None, extra_env=None, arguments=()):
+def start_game(game_dir, display, cwd=None, extra_env=None, arguments=(), wine=None):
+    """The game folder's program, started natively, or under `wine` (a Wine) when given."""
     env = game_env(display)
     env.update(extra_env or {})
+    program = os.path.join(game_dir, "quillfen")
+    command = wine.command(program + ".exe") if wine else [program]
+    if wine:
+        env.update(wine.env)
     # A session of its own, so that stop() also ends a message box's child process.
-    return subprocess.Popen([os.path.join(game_dir, "quillfen")] + list(arguments), cwd=cwd or game_dir, env=env,
+    return subprocess.Popen(command + list(arguments), cwd=cwd or game_dir, env=env,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
+
+
+class Wine:
+    """Wine in the given prefix, for the length of a with-block, on the case's X display. The
+    desktop process of a prefix keeps the display of the program that started it, so a prefix
+    serves one case at a time: a server left from an earlier one is ended first, and this one's
+    at the block's end. wineboot starts the session: it makes a new prefix (some seconds) or
+    brings one made by another Wine up to date, before the program's waits begin."""
+
+    BOOT_TIMEOUT = 180.0  # wineboot writes some 700 MB; on a busy machine that takes a while
+
+    def __init__(self, wine64, prefix, display):
+        self.wine64 = wine64
+        folder = os.path.dirname(wine64)
+        self.server = next((os.path.join(folder, name) for name in ("wineserver64", "wineserver")
+                            if os.access(os.path.join(folder, name), os.X_OK)), "wineserver")
+        # C.UTF-8: file names in UTF-8 and the ANSI code page 1252, whatever the machine's locale.
+        self.env = {"WINEPREFIX": os.path.abspath(prefix), "WINEDEBUG": "-all",
+                    "WINEDLLOVERRIDES": "mscoree,mshtml=", "LC_ALL": "C.UTF-8"}
+        self.display = display
+
+    def command(self, program):
+        return [self.wine64, program]
+
+    def _run(self, *command, timeout=TIMEOUT):
+        env = game_env(self.display)
+        env.update(self.env)
+        return subprocess.run(list(command), env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.PIPE, text=True, timeout=timeout)
+
+    def _end_server(self):
+        self._run(self.server, "-k")
+        self._run(self.server, "-w")
+
+    def __enter__(self):
+        self._end_server()
+        os.makedirs(self.env["WINEPREFIX"], exist_ok=True)
+        try:
+            boot = self._run(self.wine64, "wineboot.exe", "--init", timeout=self.BOOT_TIMEOUT)
+            failed = boot.returncode != 0 and "wineboot ended with %s: %r" % (boot.returncode, boot.stderr[-400:])
+        except subprocess.TimeoutExpired:
+            failed = "wineboot did not end in %d seconds" % self.BOOT_TIMEOUT
+        if failed:
+            self._end_server()
+            raise Failure(failed)
+        return self
+
+    def __exit__(self, *exc):
+        # Every program of the prefix ends with its server, before the case's folder goes.
+        self._end_server()
+
+
+@contextlib.contextmanager
+def game_starter(args, tmp, display):
+    """start(game_dir, **options) for the case's program, for the length of a with-block: the
+    Linux one, or with --wine the Windows one under Wine, in the prefix --wine-prefix names or
+    else in one of the case's own."""
+    if not getattr(args, "wine", None):
+        yield lambda game_dir, **options: start_game(game_dir, display, **options)
+        return
+    with Wine(args.wine, args.wine_prefix or os.path.join(tmp, "wine-prefix"), display) as wine:
+        yield lambda game_dir, **options: start_game(game_dir, display, wine=wine, **options)
 
 
 def stop(proc):
@@ -396,8 +466,8 @@ def game_is_played_through(args, tmp):
                     for k in range(6))
     game = content_pack.pack_game(args.game, tmp, args.manifest_tool, opening="Once", pool=pool,
                                   endings="low:middle:high")
-    with Xvfb() as x:
-        proc = start_game(game, x.display, extra_env={"SDL_AUDIODRIVER": "dummy"})
+    with Xvfb() as x, game_starter(args, tmp, x.display) as start:
+        proc = start(game, extra_env={"SDL_AUDIODRIVER": "dummy"})
         try:
             out = Output(proc)
             window = wait_for_window(x.display, proc, "...quillfen...")
@@ -419,6 +489,24 @@ def game_is_played_through(args, tmp):
             out.wait_count("Main:196: onclick:Stage", 9, "the title")
             wait_picture(x.display, window, "back")
             check_run_lines(out.main_lines())
+            close_window(args, x.display, window)
+            code, err = out.wait_exit()
+            check(code == 0, "exit code %s, stderr %r" % (code, err))
+        finally:
+            stop(proc)
+
+
+def starts_from_a_folder_named_in_japanese(args, tmp):
+    """The game unpacked into a folder whose name only the Japanese ANSI code page could hold
+    (Wine's is 1252 here) finds its manifest, pictures and font there: the title picture shows,
+    and the program exits 0 on the close request."""
+    game = content_pack.pack_game(args.game, os.path.join(tmp, "\u30b2\u30fc\u30e0"), args.manifest_tool)
+    with Xvfb() as x, game_starter(args, tmp, x.display) as start:
+        proc = start(game, extra_env={"SDL_AUDIODRIVER": "dummy"})
+        try:
+            out = Output(proc)
+            window = wait_for_window(x.display, proc, GAME_TITLE)
+            wait_picture(x.display, window, "back")
             close_window(args, x.display, window)
             code, err = out.wait_exit()
             check(code == 0, "exit code %s, stderr %r" % (code, err))
@@ -594,6 +682,7 @@ CASES = {f.__name__: f for f in [
     missing_module_reports_on_stderr, missing_module_shows_error_box,
     module_without_entry_points_names_the_missing_one, planted_module_in_working_folder_is_not_loaded,
     planted_module_is_ignored_beside_the_real_one, game_is_played_through, shipped_game_is_played_through,
+    starts_from_a_folder_named_in_japanese,
     title_squares_leave_no_trails, full_screen_without_a_window_manager_opengl,
     full_screen_without_a_window_manager_software]}
 
@@ -616,8 +705,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
     parser.add_argument("--xclose", required=True)
-    parser.add_argument("--stub", required=True)
+    parser.add_argument("--stub", help="the stand-in module of the cases that plant one")
     parser.add_argument("--manifest-tool", required=True)
+    parser.add_argument("--wine", help="wine64, to run the Windows game folder's quillfen.exe")
+    parser.add_argument("--wine-prefix", help="the Wine prefix, used by one case at a time")
     return run_case(CASES, parser, "quillfen-e2e-")
 
 

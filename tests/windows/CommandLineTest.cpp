@@ -1,6 +1,7 @@
-// The command line on Windows: read with GetCommandLineA and split like any other text, as a
-// started program sees it.
+// The command line on Windows: read in UTF-8 from GetCommandLineW and split like any other text,
+// as a started program sees it.
 #include "ChildProcess.hpp"
+#include "lime/system/WideText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ TEST(WindowsCommandLine, AStartedProgramReadsItsArgumentsFromTheCommandLineText)
         {L"\"a b\" \"\" c", "[a b]\n[]\n[c]\n"},
         {L"a\\\\\\\"b \\\\\"c d\"", "[a\\\"b]\n[\\c d]\n"},
         {L"--window-title=\"x y\"", "[--window-title=x y]\n"},
+        // Outside every ANSI code page but the Japanese one.
+        {L"--name=\u30b2\u30fc\u30e0", "[--name=\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0]\n"},
     };
     const auto probe = besideTests(L"windows_arguments_probe.exe");
     for (const Case& c : cases) {
@@ -33,7 +36,7 @@ TEST(WindowsCommandLine, AStartedProgramReadsItsArgumentsFromTheCommandLineText)
         for (auto at = printed.find("\r\n"); at != std::string::npos; at = printed.find("\r\n", at))
             printed.erase(at, 1);
         EXPECT_EQ(result.exitCode, 0u);
-        EXPECT_EQ(printed, c.printed) << std::filesystem::path(c.arguments).string();
+        EXPECT_EQ(printed, c.printed) << lime::system::narrow(c.arguments);
     }
 }
 

@@ -1,5 +1,5 @@
-// Prints the program's arguments as the media layer reads them (from GetCommandLineA), one per
-// line between brackets, so that empty arguments show.
+// Prints the program's arguments as the media layer reads them (from the command line, in UTF-8),
+// one per line between brackets, so that empty arguments show.
 #include "lime/system/System.hpp"
 
 #include <cstdio>

@@ -5,6 +5,8 @@
 #include "runtime/Error.hpp"
 
 #ifdef _WIN32
+#include "lime/system/WideText.hpp"
+
 #include <windows.h>
 #else
 #include <dlfcn.h>
@@ -17,34 +19,6 @@ namespace {
 #ifdef _WIN32
 constexpr const char* platformSuffix = ".dll";
 constexpr char pathSeparator = '\\';
-
-std::wstring widen(const std::string& utf8) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
-std::string narrow(const std::wstring& wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length, nullptr,
-                        nullptr);
-    return utf8;
-}
-
-// The wide name, so a folder outside the ANSI code page still loads; grows past MAX_PATH.
-std::string programDirectory() {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return "";
-        if (length < buffer.size()) return System::directoryOf(narrow(buffer.substr(0, length)));
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 // Safe search where the system has it: the program's folder and the system folders, never the
 // working folder. Older systems lack the flags: there the working folder is dropped from the
@@ -78,7 +52,6 @@ void closeLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 #else
 constexpr const char* platformSuffix = ".so";
 constexpr char pathSeparator = '/';
-std::string programDirectory() { return System::directoryOf(System::executablePath()); }
 void* openLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
 void* findSymbol(void* library, const char* name) { return dlsym(library, name); }
 void closeLibrary(void* library) { dlclose(library); }
@@ -111,7 +84,8 @@ Loaded& loaded() {
 }
 
 void* openFirst(const std::string& name) {
-    for (const std::string& path : NativeLibrary::candidates(name, programDirectory()))
+    const std::string programDirectory = System::directoryOf(System::executablePath());
+    for (const std::string& path : NativeLibrary::candidates(name, programDirectory))
         if (void* handle = openLibrary(path)) return handle;
     return nullptr;
 }

@@ -12,6 +12,8 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include "lime/system/WideText.hpp"
+
 #include <windows.h>
 #else
 #include <unistd.h>
@@ -78,7 +80,7 @@ void System::exit(int code) {
 
 std::vector<std::string> System::programArguments() {
 #ifdef _WIN32
-    return runtime::splitCommandLine(GetCommandLineA());
+    return runtime::splitCommandLine(narrow(GetCommandLineW()));
 #else
     return argumentVector();
 #endif
@@ -117,9 +119,14 @@ double System::getTimer() { return native().lime_time_ms(); }
 
 std::string System::executablePath() {
 #ifdef _WIN32
-    char buffer[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
+    // Grown until the name fits: a long path may pass MAX_PATH.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return "";
+        if (length < buffer.size()) return narrow(std::wstring_view(buffer).substr(0, length));
+        buffer.resize(buffer.size() * 2);
+    }
 #else
     std::error_code error;
     std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -139,11 +146,14 @@ std::string System::toAbsolutePath(const std::string& path) {
                        path[1] == ':' && isSeparator(path[2]);
     if (rooted || drive) return path;
     std::error_code error;
-    const std::string cwd = std::filesystem::current_path(error).string();
+    const std::filesystem::path current = std::filesystem::current_path(error);
     if (error) return path;
 #ifdef _WIN32
+    // The wide name: path::string() would give the ANSI code page's.
+    const std::string cwd = narrow(current.native());
     const char separator = '\\';
 #else
+    const std::string cwd = current.string();
     const char separator = '/';
 #endif
     if (path.empty()) return cwd;

@@ -1,5 +1,6 @@
 // lime.system.System: the application entry-point table, the process exit, the command-line
-// window options and the program's own paths. Main thread only.
+// window options and the program's own paths. Paths and arguments are UTF-8 on every platform.
+// Main thread only.
 #pragma once
 
 #include "runtime/Dynamic.hpp"
