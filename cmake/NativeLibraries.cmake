@@ -7,6 +7,21 @@ foreach(lib ${quillfen_native_libs})
   add_library(quillfen_lib_${lib} INTERFACE)
 endforeach()
 
+# A shipped Windows program keeps its debug information beside the build, not in the game folder
+# (61 MB of the 63 MB of quillfen.exe at RelWithDebInfo): split into debug/NAME.debug, linked back
+# by name, so gdb still finds it.
+function(quillfen_split_debug_info target)
+  if(NOT WIN32 OR NOT CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+    return()
+  endif()
+  set(debug_file ${CMAKE_BINARY_DIR}/debug/$<TARGET_FILE_NAME:${target}>.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/debug
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${debug_file} $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()
+
 if(NOT WIN32)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
@@ -50,17 +65,3 @@ target_link_libraries(quillfen_lib_vorbisfile INTERFACE Vorbis::vorbisfile)
 target_link_libraries(quillfen_lib_vorbisenc INTERFACE Vorbis::vorbisenc)
 target_link_libraries(quillfen_lib_freetype INTERFACE freetype)
 
-# A shipped Windows program keeps its debug information beside the build, not in the game folder
-# (61 MB of the 63 MB of quillfen.exe at RelWithDebInfo): split into debug/NAME.debug, linked back
-# by name, so gdb still finds it.
-function(quillfen_split_debug_info target)
-  if(NOT WIN32 OR NOT CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
-    return()
-  endif()
-  set(debug_file ${CMAKE_BINARY_DIR}/debug/$<TARGET_FILE_NAME:${target}>.debug)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/debug
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
-    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${debug_file} $<TARGET_FILE:${target}>
-    VERBATIM)
-endfunction()
