@@ -17,6 +17,7 @@
 #include "openfl/media/SoundMixer.hpp"
 #include "openfl/media/SoundTransform.hpp"
 #include "openfl/utils/Assets.hpp"
+#include "support/Environment.hpp"
 #include "support/RealNative.hpp"
 
 #include <gtest/gtest.h>
@@ -120,8 +121,8 @@ struct DiskSession {
 
     DiskSession() {
         rawFile = dir.path("output.raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
+        testsupport::setEnv("SDL_AUDIODRIVER", "disk");
+        testsupport::setEnv("SDL_DISKAUDIOFILE", rawFile);
         for (const FlatSound& s : kAllSounds) dir.write(s.id, flatWav(s));
     }
     static DiskSession& get() {
@@ -167,7 +168,7 @@ protected:
     using Step = std::function<bool()>; // true when done; the next step runs in the same update
 
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(QUILLFEN_GAME_DIR) + "/lime.so"))
+        if (!std::filesystem::exists(testsupport::realNativePath()))
             GTEST_SKIP() << "native module not built";
         DiskSession& session = DiskSession::get();
         testsupport::loadRealNative();

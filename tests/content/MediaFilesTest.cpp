@@ -56,7 +56,7 @@ Lightness lightness(const Picture& p, const Area& a) {
 class ShippedMedia : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(QUILLFEN_GAME_DIR) + "/lime.so"))
+        if (!std::filesystem::exists(testsupport::realNativePath()))
             GTEST_FAIL() << "the native module is not built in " << QUILLFEN_GAME_DIR;
     }
 };

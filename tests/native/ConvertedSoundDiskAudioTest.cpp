@@ -4,6 +4,7 @@
 // (ctest runs each case alone), since the driver is chosen when the device first opens.
 #include "NativeTestFiles.hpp"
 #include "SdlProbe.hpp"
+#include "support/Environment.hpp"
 #include "support/RealNative.hpp"
 
 #include <gtest/gtest.h>
@@ -72,10 +73,10 @@ struct Frame {
 class ConvertedSoundDiskAudioTest : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", recording().c_str(), 1);
+        testsupport::setEnv("SDL_AUDIODRIVER", "disk");
+        testsupport::setEnv("SDL_DISKAUDIOFILE", recording());
         // Milliseconds per buffer: the recording fills faster than real time.
-        setenv("SDL_DISKAUDIODELAY", "2", 1);
+        testsupport::setEnv("SDL_DISKAUDIODELAY", "2");
     }
     static const std::string& recording() {
         static const std::string path = (std::filesystem::temp_directory_path() /

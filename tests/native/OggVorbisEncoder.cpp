@@ -3,6 +3,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
+#include <numbers>
 
 namespace nativetest {
 namespace {
@@ -38,7 +39,7 @@ Bytes encodeOggVorbis(int rate, int channels, int frames) {
     float** buffer = vorbis_analysis_buffer(&dsp, frames);
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            buffer[c][i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440 * i / rate));
+            buffer[c][i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 440 * i / rate));
     vorbis_analysis_wrote(&dsp, frames);
     vorbis_analysis_wrote(&dsp, 0);
     ogg_packet packet;

@@ -1,12 +1,16 @@
-// Reaches into the SDL that the real module loaded (the same library instance, found with
-// RTLD_NOLOAD), so tests can push the events a user or the system would cause and change a
-// window as a window manager would. Only types come from SDL's headers; nothing links SDL.
+// Reaches into the SDL that the real module loaded (the same library instance), so tests can push
+// the events a user or the system would cause and change a window as a window manager would. Only
+// types come from SDL's headers; nothing links SDL.
 #pragma once
 
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_video.h>
 
+#ifdef _WIN32
+#include "support/WindowsModule.hpp"
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstring>
 #include <stdexcept>
@@ -14,32 +18,62 @@
 
 namespace nativetest {
 
+#ifdef _WIN32
+// SDL is linked into lime.dll and exports nothing there: its functions are found by name in the
+// module's symbol table.
+class LoadedSdl {
+public:
+    // Throws when the module is not loaded.
+    LoadedSdl() {
+        if (!loaded()) throw std::runtime_error("SDL is not loaded: load the native module first");
+    }
+    static bool loaded() { return testsupport::windowsModuleLoaded(L"lime.dll"); }
+
+    void* find(const char* name) const { return testsupport::linkedFunction(L"lime.dll", name); }
+};
+#else
+// The SDL library the module loaded, found with RTLD_NOLOAD.
+class LoadedSdl {
+public:
+    // Throws when SDL is not loaded.
+    LoadedSdl() : handle_(dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD)) {
+        if (!handle_) throw std::runtime_error("SDL is not loaded: load the native module first");
+    }
+    LoadedSdl(const LoadedSdl&) = delete;
+    LoadedSdl& operator=(const LoadedSdl&) = delete;
+    ~LoadedSdl() { dlclose(handle_); }
+    static bool loaded() {
+        void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        if (sdl) dlclose(sdl);
+        return sdl != nullptr;
+    }
+
+    void* find(const char* name) const { return dlsym(handle_, name); }
+
+private:
+    void* handle_;
+};
+#endif
+
 // The audio driver SDL itself says it opened, read from the library the module loaded; empty
 // while SDL is not loaded or no audio is open.
 inline std::string currentAudioDriver() {
-    std::string driver;
-    if (void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD)) {
-        auto current = reinterpret_cast<const char* (*)()>(dlsym(sdl, "SDL_GetCurrentAudioDriver"));
-        if (const char* name = current ? current() : nullptr) driver = name;
-        dlclose(sdl);
-    }
-    return driver;
+    if (!LoadedSdl::loaded()) return {};
+    const LoadedSdl sdl;
+    auto current = reinterpret_cast<const char* (*)()>(sdl.find("SDL_GetCurrentAudioDriver"));
+    const char* name = current ? current() : nullptr;
+    return name ? name : "";
 }
 
 class SdlProbe {
 public:
     SdlProbe() {
-        handle_ = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-        if (!handle_) throw std::runtime_error("SDL is not loaded: load the native module first");
         resolve(pushEvent_, "SDL_PushEvent");
         resolve(fromId_, "SDL_GetWindowFromID");
         resolve(title_, "SDL_GetWindowTitle");
         resolve(setSize_, "SDL_SetWindowSize");
         resolve(flags_, "SDL_GetWindowFlags");
     }
-    SdlProbe(const SdlProbe&) = delete;
-    SdlProbe& operator=(const SdlProbe&) = delete;
-    ~SdlProbe() { dlclose(handle_); }
 
     // The id of the window whose title is exactly `title`, or 0.
     Uint32 windowId(const std::string& title) const {
@@ -95,11 +129,11 @@ public:
 
 private:
     template <class F> void resolve(F*& slot, const char* name) {
-        slot = reinterpret_cast<F*>(dlsym(handle_, name));
+        slot = reinterpret_cast<F*>(sdl_.find(name));
         if (!slot) throw std::runtime_error(std::string("missing ") + name);
     }
 
-    void* handle_ = nullptr;
+    LoadedSdl sdl_;
     int (*pushEvent_)(SDL_Event*) = nullptr;
     SDL_Window* (*fromId_)(Uint32) = nullptr;
     const char* (*title_)(SDL_Window*) = nullptr;

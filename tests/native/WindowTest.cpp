@@ -2,6 +2,7 @@
 // both renderers can be asked for, and the window's own entry points.
 #include "NativeWindows.hpp"
 #include "SdlProbe.hpp"
+#include "support/Environment.hpp"
 
 #include <gtest/gtest.h>
 
@@ -111,15 +112,15 @@ namespace {
 // With no OpenGL library to load, a hardware window comes up with software rendering.
 TEST(Window, HardwareFallsBackToSoftwareWhenOpenGlFails) {
     const auto& api = testsupport::loadRealNative();
-    setenv("SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so.1", 1);
-    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1", 1);
-    setenv("SDL_VIDEO_GL_DRIVER", "/nonexistent/libGL.so.1", 1);
+    testsupport::setEnv("SDL_OPENGL_LIBRARY", "/nonexistent/libGL.so.1");
+    testsupport::setEnv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1");
+    testsupport::setEnv("SDL_VIDEO_GL_DRIVER", "/nonexistent/libGL.so.1");
     lime_window_config config = nativetest::hiddenWindow("fallback", 32, 32);
     config.hardware = 1;
     WindowPtr window{api.lime_window_create(&config)};
-    unsetenv("SDL_OPENGL_LIBRARY");
-    unsetenv("SDL_VIDEO_EGL_DRIVER");
-    unsetenv("SDL_VIDEO_GL_DRIVER");
+    testsupport::unsetEnv("SDL_OPENGL_LIBRARY");
+    testsupport::unsetEnv("SDL_VIDEO_EGL_DRIVER");
+    testsupport::unsetEnv("SDL_VIDEO_GL_DRIVER");
     ASSERT_NE(window, nullptr);
     EXPECT_STREQ(api.lime_window_get_context_type(window.get()), "software");
     uint32_t pixel = 0;

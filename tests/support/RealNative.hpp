@@ -4,10 +4,16 @@
 #pragma once
 
 #include "lime/system/NativeApi.hpp"
+#include "support/Environment.hpp"
+
+#ifdef _WIN32
+#include "support/WindowsModule.hpp"
+#else
+#include <dlfcn.h>
+#endif
 
 #include <cstdint>
-#include <cstdlib>
-#include <dlfcn.h>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,16 +21,45 @@
 
 namespace testsupport {
 
+// The module as the build puts it into the game folder.
+inline std::filesystem::path realNativePath() {
+#ifdef _WIN32
+    return std::filesystem::path(QUILLFEN_GAME_DIR) / "lime.dll";
+#else
+    return std::filesystem::path(QUILLFEN_GAME_DIR) / "lime.so";
+#endif
+}
+
+#ifdef _WIN32
+class LoadedModule {
+public:
+    LoadedModule() : handle_(loadWindowsModule(realNativePath())) {}
+    void* entry(const char* name) const { return exportedFunction(handle_, name); }
+
+private:
+    void* handle_; // loaded for the life of the process, as the program keeps it
+};
+#else
+class LoadedModule {
+public:
+    LoadedModule() : handle_(dlopen(realNativePath().c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        if (!handle_) throw std::runtime_error("cannot open " + realNativePath().string() + ": " + dlerror());
+    }
+    void* entry(const char* name) const { return dlsym(handle_, name); }
+
+private:
+    void* handle_;
+};
+#endif
+
 inline const lime::system::NativeApi& loadRealNative() {
     static lime::system::NativeApi api = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        std::string path = std::string(QUILLFEN_GAME_DIR) + "/lime.so";
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) throw std::runtime_error("cannot open " + path + ": " + dlerror());
+        setEnv("SDL_VIDEODRIVER", "offscreen", false);
+        setEnv("SDL_AUDIODRIVER", "dummy", false);
+        const LoadedModule module;
         lime::system::NativeApi table;
 #define QUILLFEN_RESOLVE(ret, name, params, ...)                                                             \
-    table.name = reinterpret_cast<ret(*) params>(dlsym(handle, #name));                                      \
+    table.name = reinterpret_cast<ret(*) params>(module.entry(#name));                                       \
     if (!table.name) throw std::runtime_error("missing entry point " #name);
         LIME_NATIVE_API(QUILLFEN_RESOLVE)
 #undef QUILLFEN_RESOLVE
