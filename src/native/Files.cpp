@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <vector>
 #else
@@ -59,8 +60,25 @@ struct KeyClose {
 };
 using KeyPtr = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyClose>;
 
-// The file the installed-fonts key gives for a family, relative names in the fonts folder.
-std::wstring installedFontFile(const std::wstring& family) {
+// A font file named in the installed-fonts key: relative names lie in the Windows fonts folder.
+std::wstring fontPath(const std::wstring& file) {
+    if (file.find(L'\\') != std::wstring::npos || file.find(L'/') != std::wstring::npos) return file;
+    wchar_t windows[MAX_PATH];
+    const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    return std::wstring(windows, length) + L"\\Fonts\\" + file;
+}
+
+bool outlineFile(const std::wstring& file) {
+    const size_t dot = file.rfind(L'.');
+    if (dot == std::wstring::npos) return false;
+    const std::wstring kind = file.substr(dot);
+    return sameText(kind, L".ttf") || sameText(kind, L".otf") || sameText(kind, L".ttc");
+}
+
+// The file of the first entry of the installed-fonts key that `wanted` takes, by its family names
+// and file name; "" when none does.
+template <class Wanted> std::wstring installedFontFile(const Wanted& wanted) {
     HKEY opened = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", 0,
                       KEY_READ, &opened) != ERROR_SUCCESS)
@@ -75,17 +93,16 @@ std::wstring installedFontFile(const std::wstring& family) {
         if (status == ERROR_NO_MORE_ITEMS) return {};
         if (status != ERROR_SUCCESS || type != REG_SZ) continue;
         file[fileBytes / sizeof(wchar_t)] = L'\0';
-        bool named = false;
-        for (const std::wstring& entry : entryFamilies(std::wstring(name, nameLength)))
-            named = named || sameText(entry, family);
-        if (!named || !*file) continue;
-        const std::wstring path(file);
-        if (path.find(L'\\') != std::wstring::npos || path.find(L'/') != std::wstring::npos) return path;
-        wchar_t windows[MAX_PATH];
-        const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) return {};
-        return std::wstring(windows, length) + L"\\Fonts\\" + path;
+        if (*file && wanted(entryFamilies(std::wstring(name, nameLength)), std::wstring(file)))
+            return fontPath(file);
     }
+}
+
+std::wstring familyFile(const std::wstring& family) {
+    return installedFontFile([&](const std::vector<std::wstring>& families, const std::wstring&) {
+        return std::any_of(families.begin(), families.end(),
+                           [&](const std::wstring& entry) { return sameText(entry, family); });
+    });
 }
 
 } // namespace
@@ -98,10 +115,12 @@ std::FILE* openFile(const char* utf8Path, const char* mode) {
 
 std::string findFontFile(const char* family) {
     if (family && *family)
-        if (const std::wstring file = installedFontFile(widen(family)); !file.empty()) return narrow(file);
+        if (const std::wstring file = familyFile(widen(family)); !file.empty()) return narrow(file);
     for (const wchar_t* fallback : {L"Segoe UI", L"Arial", L"Tahoma"})
-        if (const std::wstring file = installedFontFile(fallback); !file.empty()) return narrow(file);
-    return {};
+        if (const std::wstring file = familyFile(fallback); !file.empty()) return narrow(file);
+    // Like fontconfig, some answer while any outline font is installed (Wine may have none of those).
+    return narrow(installedFontFile(
+        [](const std::vector<std::wstring>&, const std::wstring& file) { return outlineFile(file); }));
 }
 
 #else

@@ -11,7 +11,8 @@ std::FILE* openFile(const char* utf8Path, const char* mode);
 
 // The file of the system's font for a family, as a UTF-8 path, or "" when there is none. Linux
 // asks fontconfig for its best match; Windows reads the installed fonts from the registry and
-// takes the family's regular face, else the first of Segoe UI, Arial and Tahoma it has.
+// takes the family's regular face, else the first of Segoe UI, Arial and Tahoma it has, else the
+// first outline font installed.
 std::string findFontFile(const char* family);
 
 } // namespace native
