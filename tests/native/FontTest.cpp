@@ -23,9 +23,18 @@ struct TempFile {
     const std::string path = dir.path("font.bin");
 };
 
+#ifdef _WIN32
+// Windows has no list of a process's open files to count, but a file the module still holds
+// (opened without delete sharing, as fopen does) cannot be removed.
+bool leftOpen(const TempFile& file) {
+    std::error_code error;
+    return !std::filesystem::remove(file.path, error);
+}
+#else
 size_t openFiles() {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
 }
+#endif
 
 const char* const kMincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 
@@ -149,7 +158,9 @@ TEST(FontDamage, DataThatIsNoFontOpensNothing) {
         {"table directory only", nativetest::truncated(font, 300)},
         {"png bytes", nativetest::readFile(nativetest::fixture("rgba_4x3.png"))},
     };
+#ifndef _WIN32
     const size_t before = openFiles();
+#endif
     for (const auto& c : cases) {
         lime_font* opened = api.lime_font_open_memory(c.data.data(), c.data.size());
         EXPECT_EQ(opened, nullptr) << c.name;
@@ -158,8 +169,13 @@ TEST(FontDamage, DataThatIsNoFontOpensNothing) {
         opened = api.lime_font_open_file(file.path.c_str());
         EXPECT_EQ(opened, nullptr) << c.name << " in a file";
         api.lime_font_close(opened);
+#ifdef _WIN32
+        EXPECT_FALSE(leftOpen(file)) << c.name << ": a file that is no font was left open";
+#endif
     }
+#ifndef _WIN32
     EXPECT_EQ(openFiles(), before) << "a file that is no font was left open";
+#endif
     EXPECT_EQ(api.lime_font_open_file("/nonexistent/font.ttf"), nullptr);
     EXPECT_EQ(api.lime_font_open_file(nullptr), nullptr);
 }
