@@ -20,7 +20,6 @@ import run_e2e as e2e  # noqa: E402
 from run_e2e import Failure, check  # noqa: E402
 
 PACKAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "package.sh")
-WINE_START_TIMEOUT = 180
 
 
 def package(tmp, *build_dirs):
@@ -188,51 +187,10 @@ def linux_archive_starts_elsewhere(args, tmp):
         play_until_closed(args, x.display, proc, game)
 
 
-class Wine:
-    """A Wine prefix of the case's own on an X display, its wineserver running for the length of
-    a with-block."""
-
-    def __init__(self, prefix, display):
-        self.env = e2e.game_env(display)
-        self.env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-        self.wine = self._program("/usr/lib/wine/wine64", "wine64")
-        self.server = self._program("/usr/lib/wine/wineserver64", "wineserver")
-
-    @staticmethod
-    def _program(path, name):
-        found = path if os.access(path, os.X_OK) else shutil.which(name)
-        check(found, "no %s (Debian package wine64, see scripts/setup.sh)" % name)
-        return found
-
-    def __enter__(self):
-        # The server and the prefix's set-up hold no pipe of ours: the server, and the desktop
-        # process that the set-up starts, outlive the programs. The desktop process takes its
-        # display from the set-up, so the set-up runs on the test's display too.
-        quiet = dict(env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.makedirs(self.env["WINEPREFIX"], exist_ok=True)
-        check(subprocess.run([self.server, "-p"], **quiet).returncode == 0, "wineserver did not start")
-        try:
-            boot = subprocess.run([self.wine, "wineboot.exe", "--init"], timeout=WINE_START_TIMEOUT, **quiet)
-        except subprocess.TimeoutExpired:
-            boot = None
-        if not boot or boot.returncode != 0:
-            self.__exit__()
-            raise Failure("wineboot failed in %s" % self.env["WINEPREFIX"])
-        return self
-
-    def start(self, exe, cwd):
-        env = dict(self.env, SDL_AUDIODRIVER="dummy")
-        return subprocess.Popen([self.wine, exe], cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                text=True, start_new_session=True)
-
-    def __exit__(self, *exc):
-        subprocess.run([self.server, "-k"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
 def windows_archive_starts_elsewhere(args, tmp):
     game, elsewhere = unpacked_elsewhere(args, tmp, "windows")
-    with e2e.Xvfb() as x, Wine(os.path.join(tmp, "wine-prefix"), x.display) as wine:
-        proc = wine.start(os.path.join(game, "quillfen.exe"), elsewhere)
+    with e2e.Xvfb() as x, e2e.Wine(args.wine, os.path.join(tmp, "wine-prefix"), x.display) as wine:
+        proc = e2e.start_game(game, x.display, cwd=elsewhere, extra_env={"SDL_AUDIODRIVER": "dummy"}, wine=wine)
         play_until_closed(args, x.display, proc, game)
 
 
@@ -246,6 +204,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--xclose")
+    parser.add_argument("--wine", help="wine64, for the Windows archive")
     return e2e.run_case(CASES, parser, "quillfen-package-")
 
 
