@@ -7,7 +7,7 @@ find_program(QUILLFEN_WINE64 wine64 HINTS /usr/lib/wine REQUIRED)
 
 # One prefix for these cases, made by the first: a case ends its server, so the next one's Wine
 # starts afresh on that case's display. The cases take turns (RESOURCE_LOCK).
-foreach(case game_is_played_through starts_from_a_folder_named_in_japanese)
+foreach(case game_is_played_through starts_from_a_folder_named_in_japanese story_text_from_another_working_folder)
   add_test(NAME windows.e2e.${case}
     COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/e2e/run_e2e.py ${case}
       --game ${QUILLFEN_OUTPUT_DIR} --xclose $<TARGET_FILE:quillfen_host_xclose>
