@@ -114,7 +114,8 @@ std::vector<CoveredFont>& installedOutlineFonts() {
         std::vector<CoveredFont> listed;
         installedFontFile([&](const std::vector<std::wstring>&, const std::wstring& file) {
             if (outlineFile(file))
-                if (std::wstring path = fontPath(file); !path.empty()) listed.push_back({std::move(path)});
+                if (std::wstring path = fontPath(file); !path.empty())
+                    listed.push_back(CoveredFont{std::move(path), false, {}});
             return false;
         });
         return listed;

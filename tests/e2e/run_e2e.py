@@ -221,14 +221,16 @@ class Wine:
 
 
 @contextlib.contextmanager
-def game_starter(args, tmp, display, wine_env=None):
+def game_starter(args, tmp, display, wine_env=None, own_prefix=False):
     """start(game_dir, **options) for the case's program, for the length of a with-block: the
     Linux one, or with --wine the Windows one under Wine (with wine_env added to the environment
-    of Wine's every program), in the prefix --wine-prefix names or else in one of the case's own."""
+    of Wine's every program), in the prefix --wine-prefix names or else (or with own_prefix) in
+    a new one of the case's own."""
     if not getattr(args, "wine", None):
         yield lambda game_dir, **options: start_game(game_dir, display, **options)
         return
-    with Wine(args.wine, args.wine_prefix or os.path.join(tmp, "wine-prefix"), display, wine_env) as wine:
+    prefix = None if own_prefix else args.wine_prefix
+    with Wine(args.wine, prefix or os.path.join(tmp, "wine-prefix"), display, wine_env) as wine:
         yield lambda game_dir, **options: start_game(game_dir, display, wine=wine, **options)
 
 
@@ -559,8 +561,9 @@ def opening_ink(start, display, game, cwd):
 def story_text_from_another_working_folder(args, tmp):
     """Started from another working folder, the game still types its story in its own font: the
     story field shows the same text, pixel for pixel, as when it is started from its folder. Under
-    Wine no font of the machine is visible (fontconfig is given an empty font folder), so there the
-    game's own font is the only one that can draw the Japanese."""
+    Wine no font of the machine is visible (a new prefix, made with fontconfig given an empty font
+    folder: a used prefix keeps the fonts it has seen in its registry), so there the game's own font
+    is the only one that can draw the Japanese."""
     game = content_pack.pack_game(args.game, tmp, args.manifest_tool, opening=JAPANESE_OPENING)
     elsewhere = os.path.join(tmp, "elsewhere")
     os.makedirs(os.path.join(tmp, "no-fonts"))
@@ -569,7 +572,8 @@ def story_text_from_another_working_folder(args, tmp):
     with open(no_fonts, "w") as conf:
         conf.write("<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n"
                    % (os.path.join(tmp, "no-fonts"), os.path.join(tmp, "font-cache")))
-    with Xvfb() as x, game_starter(args, tmp, x.display, wine_env={"FONTCONFIG_FILE": no_fonts}) as start:
+    with Xvfb() as x, game_starter(args, tmp, x.display, wine_env={"FONTCONFIG_FILE": no_fonts},
+                                         own_prefix=True) as start:
         at_home = opening_ink(start, x.display, game, game)
         away = opening_ink(start, x.display, game, elsewhere)
     check(len(at_home) > 2000, "the story field shows %d inked pixels started from the game's folder" % len(at_home))

@@ -269,10 +269,8 @@ TEST(FontForChar, NamesAFontThatDrawsTheCodePoint) {
     } cases[] = {
         {'A', "Latin"},
         {0x00E9, "Latin with an accent"},
-#ifndef _WIN32 // under Wine the registry lists Wine's own fonts, which have no Japanese
         {0x3042, "hiragana, which DejaVu lacks"},
         {0x6F22, "a kanji"},
-#endif
     };
     for (const auto& c : cases) {
         char path[4096] = {};
