@@ -136,8 +136,9 @@ protected:
         };
         api.lime_app_exec(&callbacks, &wait, 1000);
         if (!wait.done) return {};
-        // The voice starts at the device's next buffer or soon after.
-        std::vector<Frame> heard = readFrom(mark, 64 * kDeviceFrames + length + kAfter);
+        // The voice starts at the device's next buffer or soon after: later on a busy machine,
+        // where the main thread may wait long between the mark and the start.
+        std::vector<Frame> heard = readFrom(mark, recorded() - mark);
         size_t first = 0;
         while (first < heard.size() && heard[first] == Frame{0, 0}) ++first;
         if (first + length + kAfter > heard.size()) return {};

@@ -142,7 +142,7 @@ TEST_F(WindowEventTest, MouseAndWindowEventsReachTheCallbacks) {
     sdl.pushMotion(id, 30, 40);
     sdl.pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED);
     sdl.pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST);
-    sdl.setWindowSize(id, 200, 150); // SDL queues its own size event
+    sdl.setWindowSize(id, 200, 150);                                 // SDL queues its own size event
     sdl.pushWindowEvent(id, SDL_WINDOWEVENT_SIZE_CHANGED, 200, 150); // same size again: once
     // The size reported is the window's: one that SDL made up (as for full screen with no
     // window manager on X11) is not.
