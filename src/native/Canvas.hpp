@@ -9,7 +9,8 @@
 // show it again by itself (when the window is exposed, restored or resized) and read it back,
 // without the program drawing it again. After a change of size or full screen the next frame is
 // drawn and presented whole. A hidden or minimised window is not drawn into: its frames are only
-// kept. Coordinates are drawable pixels.
+// kept. Coordinates are drawable pixels, of the part of the drawable that the window shows (on
+// X11 with no window manager, a full-screen window shows less than SDL draws into).
 // Transforms without skew (translation, scale, rotation, mirroring) are drawn as rotated copies,
 // which SDL samples exactly on every renderer; only skewed ones go through triangle geometry,
 // which SDL's software renderer (2.26) samples up to a texel off. A one-texel texture drawn
@@ -18,6 +19,7 @@
 #pragma once
 
 #include "native/SdlHandles.hpp"
+#include "native/ShownSize.hpp"
 #include "native/SubBufferCopy.hpp"
 
 #include <array>
@@ -30,7 +32,8 @@ namespace native {
 
 class Canvas final {
 public:
-    Canvas(SDL_Window* window, SDL_Renderer* renderer);
+    // shown outlives the canvas.
+    Canvas(SDL_Window* window, SDL_Renderer* renderer, ShownSize& shown);
 
     // Starts a frame cleared to argb; alpha 0 clears to transparent.
     void begin(uint32_t argb);
@@ -73,6 +76,8 @@ private:
     };
 
     bool shown() const;
+    // The drawable's shown size, w x h, which the renderer is then set to draw into.
+    bool targetShown(int& w, int& h);
     void clear(uint32_t argb);
     void fill(const SDL_Rect& rect, uint32_t argb);
     // The rectangle in argb's colour with the given alpha, blended or written as it is.
@@ -95,6 +100,7 @@ private:
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    ShownSize& shownSize_;
     bool software_ = false;
     SubBufferCopy subBuffer_;         // OpenGL on GLX with the MESA copy: the back buffer stays
     bool backHoldsPresented_ = false; // the back buffer holds the presented frame at backWidth_ x backHeight_

@@ -717,22 +717,49 @@ def keeps_playing(display, proc, window, seconds):
         time.sleep(0.05)
 
 
+# Points near the play area's four corners, clear of the affection display (top left).
+PLAY_AREA_CORNERS = [(3, 30), (796, 3), (3, 596), (796, 596)]
+
+
+def expect_play_area_whole(display, proc, window, what):
+    """Waits until the 800 x 600 window shows the one-colour title picture at its four corners:
+    the play area, unscaled and unshifted (a drifting square may lie over a corner for a moment)."""
+    want = content_pack.PICTURES["back"]
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        check_running(proc)
+        size = window_geometry(display, window)
+        data = window_rgb(display, window) if size == (800, 600) else b""
+        found = [tuple(data[(y * 800 + x) * 3:(y * 800 + x) * 3 + 3]) for x, y in PLAY_AREA_CORNERS] if data else []
+        if found and all(content_pack.colour_near(c, want) for c in found):
+            return
+        check(time.monotonic() < deadline, "%s: the window is %s and shows %r at the corners %r of the play area"
+              % (what, size, found, PLAY_AREA_CORNERS))
+        time.sleep(0.1)
+
+
 def full_screen_without_a_window_manager(args, tmp, path):
-    """On an X server with no window manager the game goes full screen, started so and by
-    Alt+Enter from a normal window and back, keeps running, and exits 0 on the close request."""
-    for start in (["--window-fullscreen=true"], []):
-        with Xvfb() as x:
-            proc = start_game(args.game, x.display, extra_env={"SDL_AUDIODRIVER": "dummy"}, arguments=start + path)
+    """On a 1280 x 1024 X server with no window manager the X window keeps its 800 x 600 in full
+    screen, while SDL reports the screen's size: started full screen, resizable or not, the window
+    shows the whole play area, also after Alt+Enter out of full screen and in again; the program
+    keeps running and exits 0 on the close request."""
+    game = content_pack.pack_game(args.game, tmp, args.manifest_tool)
+    for fixed in ([], ["--window-resizable=false"]):
+        arguments = ["--window-fullscreen=true", "--window-background=0xFFFF00"] + fixed + path
+        what = " ".join(path + fixed) or "OpenGL"
+        with Xvfb(screen="1280x1024x24") as x:
+            proc = start_game(game, x.display, extra_env={"SDL_AUDIODRIVER": "dummy"}, arguments=arguments)
             try:
                 out = Output(proc)
                 window = wait_for_window(x.display, proc, "...quillfen...")
-                keeps_playing(x.display, proc, window, 2.0)
-                for _ in ([] if start else [1, 2]):
-                    alt_enter(x.display, window)
-                    keeps_playing(x.display, proc, window, 1.5)
+                for state in ("full screen", "windowed", "full screen again"):
+                    if state != "full screen":
+                        alt_enter(x.display, window)
+                    keeps_playing(x.display, proc, window, 0.5)
+                    expect_play_area_whole(x.display, proc, window, "%s, %s" % (what, state))
                 close_window(args, x.display, window)
                 code, err = out.wait_exit()
-                check(code == 0, "%s%s: exit code %s, stderr %r" % (path or "OpenGL", start, code, err[-400:]))
+                check(code == 0, "%s: exit code %s, stderr %r" % (what, code, err[-400:]))
             finally:
                 stop(proc)
 
