@@ -23,11 +23,14 @@ TEST(WindowsExecutable, WithoutItsNativeModuleReportsItAndEndsWithMinusOne) {
         {"quillfen_foreign_version_module.dll",
          "interface version 0x0123456789abcdef, this program wants 0x"},
     };
+    int index = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module ? c.module : "no module");
-        // The program alone in a folder of its own, or with the module beside it.
+        // The program alone in a folder of its own, or with the module beside it; a folder for
+        // each case, since the capture of the one before may still be held (see runChild).
         const fs::path working =
-            fs::temp_directory_path() / ("quillfen-start-" + std::to_string(GetCurrentProcessId()));
+            fs::temp_directory_path() /
+            ("quillfen-start-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(index++));
         fs::create_directories(working);
         fs::copy_file(game / "quillfen.exe", working / "quillfen.exe", fs::copy_options::overwrite_existing);
         if (c.module)
