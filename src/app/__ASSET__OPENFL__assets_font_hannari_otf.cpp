@@ -1,9 +1,11 @@
 #include "app/__ASSET__OPENFL__assets_font_hannari_otf.hpp"
 
 #include "app/GameFont.hpp"
+#include "lime/utils/Assets.hpp"
 
 __ASSET__OPENFL__assets_font_hannari_otf::__ASSET__OPENFL__assets_font_hannari_otf()
-    : openfl::text::Font(Preset{GameFont::name, GameFont::path}, std::nullopt) {}
+    : openfl::text::Font(Preset{GameFont::name, GameFont::path, lime::utils::Assets::defaultRootPath},
+                         std::nullopt) {}
 
 __ASSET__OPENFL__assets_font_hannari_otf::__ASSET__OPENFL__assets_font_hannari_otf(Empty)
     : openfl::text::Font(Preset{}, std::nullopt) {}

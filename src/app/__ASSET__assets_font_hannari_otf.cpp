@@ -1,9 +1,11 @@
 #include "app/__ASSET__assets_font_hannari_otf.hpp"
 
 #include "app/GameFont.hpp"
+#include "lime/utils/Assets.hpp"
 
 __ASSET__assets_font_hannari_otf::__ASSET__assets_font_hannari_otf()
-    : lime::text::Font(Preset{GameFont::name, GameFont::path}, std::nullopt) {}
+    : lime::text::Font(Preset{GameFont::name, GameFont::path, lime::utils::Assets::defaultRootPath},
+                       std::nullopt) {}
 
 __ASSET__assets_font_hannari_otf::__ASSET__assets_font_hannari_otf(Empty)
     : lime::text::Font(Preset{}, std::nullopt) {}

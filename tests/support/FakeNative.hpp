@@ -143,6 +143,7 @@ public:
     void setFallbackFont(const std::string& path) { fallback_ = path; }
     int openFonts() const { return static_cast<int>(fonts_.size()); }
     int fontOpenCalls = 0; // lime_font_open_file and lime_font_open_memory, whatever they gave
+    int charLookups = 0;   // lime_font_find_for_char calls, which find nothing
     // When set, a glyph's width for (code point, pixel size), none when the fonts lack it, and
     // its advance half a pixel more; unset, only U+FFFF is lacking.
     std::function<std::optional<int>(uint32_t, int)> glyphWidth;
