@@ -4,6 +4,7 @@
 
 #include "native/Entries.hpp"
 #include "native/Immortal.hpp"
+#include "native/LastError.hpp"
 #include "native/SdlRuntime.hpp"
 
 #include <algorithm>
@@ -182,7 +183,9 @@ bool lime_window::noteReportedSize(int width, int height) {
 namespace native::entry {
 
 lime_window* lime_window_create(const lime_window_config* config) {
-    return config ? lime_window::create(*config).release() : nullptr;
+    lime_window* made = config ? lime_window::create(*config).release() : nullptr;
+    if (!made) setLastError("lime_window_create", config ? SDL_GetError() : "no configuration");
+    return made;
 }
 
 void lime_window_close(lime_window* window) { std::unique_ptr<lime_window> closing(window); }

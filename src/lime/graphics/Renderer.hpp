@@ -1,6 +1,7 @@
 // Renderer: one window's drawing through the native module, and the one place that turns a
 // picture into a texture. It keeps one texture per image it has drawn, re-uploads it when the
-// image's version changes, and destroys it once the image is gone (checked at each present) or
+// image's version changes (an upload that fails leaves the texture as it was and is tried again
+// at the image's next draw), and destroys it once the image is gone (checked at each present) or
 // when the renderer is destroyed. A picture held as one colour and drawn upright (unturned,
 // unskewed) is drawn as one texel of its colour stretched over it, which the native module fills
 // as a rectangle: no picture-sized texture. A picture still held as its file is decoded by the
