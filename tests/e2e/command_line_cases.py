@@ -6,7 +6,7 @@ maximizing needs a window manager), or headless for the verbose lines.
     command_line_cases.py CASE --game GAME_DIR
 
 The stage layout is read from the loading display: its progress track (60 % of the stage's
-width, 4 pixels high, centred) stays on screen while the manifest is a pipe that nobody writes.
+width, 4 pixels high, centred) stays on screen while the open of the manifest is held (hold_open.c).
 """
 import argparse
 import os
@@ -70,8 +70,9 @@ class WindowManager:
 class Game:
     """The program with arguments; its standard output collected line by line."""
 
-    def __init__(self, folder, display, arguments, headless=False):
+    def __init__(self, folder, display, arguments, headless=False, env=None):
         extra = {"SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy"} if headless else {"SDL_AUDIODRIVER": "dummy"}
+        extra.update(env or {})
         self.proc = e2e.start_game(folder, display, extra_env=extra, arguments=arguments)
         self.lines = []
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -98,19 +99,24 @@ class Game:
         return self.proc.stderr.read()
 
 
-def game_copy(game, tmp, held_manifest):
-    """The program and its assets in a folder of their own. held_manifest: the manifest is a
-    pipe, so loading never ends and the loading display stays."""
+def game_copy(game, tmp):
+    """The program and its assets in a folder of their own."""
     folder = os.path.join(tmp, "game")
     os.mkdir(folder)
     assets.copy_game(game, folder)
     manifest = os.path.join(folder, "manifest", "default.json")
-    if held_manifest:
-        os.mkfifo(manifest)
-    else:
-        with open(os.path.join(game, "manifest", "default.json")) as src, open(manifest, "w") as dst:
-            dst.write(src.read())
+    with open(os.path.join(game, "manifest", "default.json")) as src, open(manifest, "w") as dst:
+        dst.write(src.read())
     return folder
+
+
+def held_loading(hold_open):
+    """The environment that keeps the loading display: the open of the manifest never returns
+    (hold_open.c, preloaded), so loading never ends. The sanitizers' runtime is then not the first
+    library loaded, which it would otherwise refuse."""
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    return {"LD_PRELOAD": hold_open, "QUILLFEN_HOLD_OPEN": "/manifest/default.json",
+            "ASAN_OPTIONS": (asan + ":" if asan else "") + "verify_asan_link_order=0"}
 
 
 # The window's title before the game has started, and once it has.
@@ -258,9 +264,10 @@ def fixed_stage_letterboxed_in_full_screen(args, tmp):
     """Not resizable and full screen on a 1920 × 1080 screen: the 800 × 600 stage scaled by 1.8,
     240 pixels from the left, the background around it; Alt+Enter leaves full screen (scale 1)
     and enters it again (scale 1.8)."""
-    folder = game_copy(args.game, tmp, held_manifest=True)
+    folder = game_copy(args.game, tmp)
     with e2e.Xvfb(screen="1920x1080x24") as x, WindowManager(x.display, tmp):
-        game = Game(folder, x.display, ["--window-resizable=false", "--window-fullscreen=true", BACKGROUND_OPTION])
+        game = Game(folder, x.display, ["--window-resizable=false", "--window-fullscreen=true", BACKGROUND_OPTION],
+                    env=held_loading(args.hold_open))
         try:
             window = client_window(x.display, game.proc)
             wait_for_size(x.display, window, (1920, 1080))
@@ -308,9 +315,9 @@ def fixed_stage_title_fills_its_scaled_place(args, tmp):
 
 
 def maximized_resizable_window_lays_out_the_stage_at_its_size(args, tmp):
-    folder = game_copy(args.game, tmp, held_manifest=True)
+    folder = game_copy(args.game, tmp)
     with e2e.Xvfb() as x, WindowManager(x.display, tmp):
-        game = Game(folder, x.display, ["--window-maximized=true", BACKGROUND_OPTION])
+        game = Game(folder, x.display, ["--window-maximized=true", BACKGROUND_OPTION], env=held_loading(args.hold_open))
         try:
             window = client_window(x.display, game.proc)
             deadline = time.monotonic() + TIMEOUT
@@ -400,7 +407,7 @@ def verbose_switch_prints_the_loading_lines(args, tmp):
 
 
 def near_misses_of_the_switch_print_nothing(args, tmp):
-    folder = game_copy(args.game, tmp, held_manifest=False)
+    folder = game_copy(args.game, tmp)
     game = Game(folder, None, ["-V", "--verbose", "-v=1", "-vv", "-VERBOSE"], headless=True)
     time.sleep(2)
     running = game.proc.poll() is None
@@ -440,6 +447,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--game", required=True)
     parser.add_argument("--manifest-tool")
+    parser.add_argument("--hold-open", help="hold_open.c built, for the cases of the loading display")
     return e2e.run_case(CASES, parser, "quillfen-cmdline-")
 
 
