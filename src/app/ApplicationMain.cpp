@@ -106,7 +106,8 @@ void ApplicationMain::create(const runtime::ObjectPtr& config) {
     app->preloader->onProgress.add(
         [preloader](int32_t loaded, int32_t total) { onLoadProgress(*preloader, loaded, total); });
     app->preloader->onComplete.add([preloader] { onLibrariesLoaded(*preloader); });
-    std::weak_ptr<openfl::display::Stage> stage = app->window->stage->shared();
+    std::weak_ptr<openfl::display::Stage> stage =
+        std::dynamic_pointer_cast<openfl::display::Stage>(app->window->stage->shared_from_this());
     preloader->onComplete.add([stage] {
         if (auto target = stage.lock()) onPreloaderDone(*target);
     });

@@ -71,7 +71,7 @@ protected:
 
     static openfl::display::Stage* stage() {
         auto* app = lime::app::Application::current();
-        return app && app->window ? app->window->stage : nullptr;
+        return app && app->window ? dynamic_cast<openfl::display::Stage*>(app->window->stage) : nullptr;
     }
     static bool handedOver() {
         const openfl::display::Stage* s = stage();

@@ -9,6 +9,7 @@
 #include "openfl/events/UncaughtErrorEvent.hpp"
 #include "runtime/Error.hpp"
 #include "support/FakeNative.hpp"
+#include "support/MediaWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,8 @@ protected:
         lime_window_config c{};
         c.width = 800;
         c.height = 600;
-        window = lime::system::native().lime_window_create(&c);
-        stage = std::make_shared<Stage>(window, 800, 600, 0x000000, false);
+        media = std::make_unique<testsupport::MediaWindow>(lime::system::native().lime_window_create(&c));
+        stage = std::make_shared<Stage>(&media->window, 800, 600, 0x000000, false);
         area = filled("area", 800, 600, 0, 0);
         stage->rootClip()->addChild(area);
         button = std::make_shared<SimpleButton>(picture(0x33555555), picture(0x33EEEEEE), picture(0x33CCCCCC),
@@ -69,7 +70,7 @@ protected:
     void mouse(int type, double x, double y) { stage->__onMouse(type, x, y); }
 
     FakeNative fake;
-    lime_window* window = nullptr;
+    std::unique_ptr<testsupport::MediaWindow> media;
     StagePtr stage;
     std::shared_ptr<Sprite> area;
     SimpleButtonPtr button;
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StageLayout,
                                            LayoutCase{800, 0, 1024, 768, 1.0, 1024, 768, 0, 0}));
 
 TEST_F(StageInput, LetterboxedInputMapsBackToStageCoordinates) {
-    auto fixed = std::make_shared<Stage>(window, 800, 600, 0, false, 800, 600);
+    auto fixed = std::make_shared<Stage>(&media->window, 800, 600, 0, false, 800, 600);
     fixed->__resize(1920, 1080, 1.0);
     auto target = filled("t", 10, 10, 400, 300);
     fixed->rootClip()->addChild(target);
@@ -232,8 +233,8 @@ TEST(StageFrames, EnterFrameReachesListenersBeforeTheDrawing) {
     lime_window_config c{};
     c.width = 10;
     c.height = 10;
-    lime_window* w = lime::system::native().lime_window_create(&c);
-    auto stage = std::make_shared<Stage>(w, 10, 10, 0x123456, false);
+    testsupport::MediaWindow media(lime::system::native().lime_window_create(&c));
+    auto stage = std::make_shared<Stage>(&media.window, 10, 10, 0x123456, false);
     auto s = std::make_shared<Sprite>();
     struct Frames {
         FakeNative* fake;

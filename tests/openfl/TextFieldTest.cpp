@@ -7,6 +7,7 @@
 #include "openfl/text/FontLookup.hpp"
 
 #include "support/FakeNative.hpp"
+#include "support/MediaWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ struct FieldFixture : ::testing::Test {
 
     struct OnStage {
         lime_window* window;
+        std::shared_ptr<testsupport::MediaWindow> media;
         std::shared_ptr<openfl::display::Stage> stage;
     };
     // A fake window of the size with a white stage on it.
@@ -41,7 +43,9 @@ struct FieldFixture : ::testing::Test {
         config.width = w;
         config.height = h;
         lime_window* window = lime::system::native().lime_window_create(&config);
-        return {window, std::make_shared<openfl::display::Stage>(window, w, h, 0xFFFFFF, true)};
+        auto media = std::make_shared<testsupport::MediaWindow>(window);
+        return {window, media,
+                std::make_shared<openfl::display::Stage>(&media->window, w, h, 0xFFFFFF, true)};
     }
 
     std::shared_ptr<TextField> makeField(double w, double h, int32_t colour = 0x000000) {
@@ -211,7 +215,7 @@ TEST_F(FieldFixture, BoxTypeAndSelectable) {
 }
 
 TEST_F(FieldFixture, DrawsOnTheStageAtItsPlaceAndUploadsOnlyChanges) {
-    const auto [window, stage] = makeStage(64, 48);
+    const auto [window, media, stage] = makeStage(64, 48);
     auto field = makeField(40, 20);
     field->setX(20);
     field->setY(10);
@@ -239,7 +243,7 @@ TEST_F(FieldFixture, DrawsOnTheStageAtItsPlaceAndUploadsOnlyChanges) {
 }
 
 TEST_F(FieldFixture, ThePictureIsAsTallAsItsLinesAndGrowsOnTheStage) {
-    const auto [window, stage] = makeStage(64, 64);
+    const auto [window, media, stage] = makeStage(64, 64);
     auto field = makeField(40, 60);
     stage->rootClip()->addChild(field);
     stage->__render();

@@ -5,6 +5,7 @@
 #include "openfl/display/Sprite.hpp"
 #include "openfl/display/Stage.hpp"
 #include "support/FakeNative.hpp"
+#include "support/MediaWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +26,8 @@ protected:
         lime_window_config c{};
         c.width = 40;
         c.height = 30;
-        stage =
-            std::make_shared<Stage>(lime::system::native().lime_window_create(&c), 40, 30, 0x000000, false);
+        media = std::make_unique<testsupport::MediaWindow>(lime::system::native().lime_window_create(&c));
+        stage = std::make_shared<Stage>(&media->window, 40, 30, 0x000000, false);
         square = std::make_shared<Sprite>();
         square->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(4, 4, true, 0x99FFFFFF)));
         square->setX(10);
@@ -52,6 +53,7 @@ protected:
     }
 
     FakeNative fake;
+    std::unique_ptr<testsupport::MediaWindow> media;
     StagePtr stage;
     std::shared_ptr<Sprite> square;
 };

@@ -70,8 +70,8 @@ std::pair<int, int> fixedStageSize(const Object& window) {
 }
 
 // What the context became: the attribute names software rendering "cairo".
-const char* contextTypeName(lime_window* handle) {
-    return lime::ui::Window::contextTypeOf(handle) == "opengl" ? "opengl" : "cairo";
+const char* contextTypeName(const lime::ui::Window& window) {
+    return window.contextType() == "opengl" ? "opengl" : "cairo";
 }
 } // namespace
 
@@ -86,12 +86,11 @@ std::shared_ptr<Window> Application::createWindow(const runtime::ObjectPtr& attr
     lime::ui::WindowAttributes made = attributesFrom(window, context.get(), title);
     made.hasBackground = background.has_value();
     made.background = background.value_or(0);
-    lime_window* handle = lime::ui::Window::open(made);
-    if (!handle) runtime::throwError(windowCreateFailed);
-    if (context) context->setFieldByName("type", contextTypeName(handle));
-    setFrameRate(intField(&window, "frameRate", frameRate()));
     const auto [fixedWidth, fixedHeight] = fixedStageSize(window);
-    auto created = std::make_shared<Window>(*this, handle, title, background, fixedWidth, fixedHeight);
+    auto created = std::make_shared<Window>(*this, made, background, fixedWidth, fixedHeight);
+    if (created->closed()) runtime::throwError(windowCreateFailed);
+    if (context) context->setFieldByName("type", contextTypeName(*created));
+    setFrameRate(intField(&window, "frameRate", frameRate()));
     addWindow(created);
     return created;
 }

@@ -1,8 +1,8 @@
 // Sections: creation and layout, frames and drawing, mouse input, errors.
 #include "openfl/display/Stage.hpp"
 
+#include "lime/graphics/Renderer.hpp"
 #include "lime/ui/Window.hpp"
-#include "openfl/display/RenderSession.hpp"
 #include "openfl/events/MouseEvent.hpp"
 #include "openfl/events/UncaughtErrorEvent.hpp"
 #include "runtime/Error.hpp"
@@ -48,11 +48,11 @@ void collectListeners(DisplayObject& o, const char* type,
 
 // ---------------------------------------------------------------- creation and layout
 
-Stage::Stage(lime_window* nativeWindow, int windowWidth, int windowHeight, uint32_t color, bool transparent,
+Stage::Stage(lime::ui::Window* window, int windowWidth, int windowHeight, uint32_t color, bool transparent,
              int fixedWidth, int fixedHeight)
-    : nativeWindow_(nativeWindow), root_(std::make_shared<MovieClip>()), fixedWidth_(fixedWidth),
+    : window_(window), root_(std::make_shared<MovieClip>()), fixedWidth_(fixedWidth),
       fixedHeight_(fixedHeight), color_(color & 0xFFFFFF), transparent_(transparent) {
-    if (nativeWindow_) windowScale_ = lime::ui::Window::scaleOf(nativeWindow_);
+    if (window_) windowScale_ = window_->scale();
     layout(static_cast<int>(windowWidth * windowScale_), static_cast<int>(windowHeight * windowScale_));
     setStageRecursive(this);
     root_->setLoaderInfo(std::make_shared<LoaderInfo>());
@@ -63,8 +63,6 @@ Stage::Stage(lime_window* nativeWindow, int windowWidth, int windowHeight, uint3
 Stage::~Stage() { std::erase(liveStages(), this); }
 
 Stage* Stage::current() { return liveStages().empty() ? nullptr : liveStages().back(); }
-
-lime_window* Stage::nativeWindow() const { return window_ ? window_->handle() : nativeWindow_; }
 
 void Stage::layout(int width, int height) {
     if (letterboxed()) {
@@ -107,21 +105,17 @@ void Stage::__onFrame() {
 uint32_t Stage::clearColor() const { return transparent_ ? 0u : (0xFF000000u | color_); }
 
 void Stage::__render() {
-    lime_window* w = nativeWindow();
-    if (session_ && session_->window() != w) session_.reset();
-    if (!w) return;
-    if (!session_) session_ = std::make_unique<RenderSession>(w);
-    session_->begin(clearColor());
+    lime::graphics::Renderer* renderer = window_ ? window_->renderer() : nullptr;
+    if (!renderer) return;
+    renderer->begin(clearColor());
     if (letterboxed())
-        session_->clip(static_cast<int>(offsetX_), static_cast<int>(offsetY_),
+        renderer->clip(static_cast<int>(offsetX_), static_cast<int>(offsetY_),
                        static_cast<int>(std::lround(fixedWidth_ * scale_)),
                        static_cast<int>(std::lround(fixedHeight_ * scale_)));
     const geom::Matrix layoutMatrix{scale_, 0, 0, scale_, offsetX_, offsetY_};
-    DisplayObjectContainer::render(*session_, layoutMatrix, 1.0);
-    session_->end();
+    DisplayObjectContainer::render(*renderer, layoutMatrix, 1.0);
+    renderer->present();
 }
-
-void Stage::__onWindowClosed() { session_.reset(); }
 
 // ---------------------------------------------------------------- mouse input
 
@@ -188,8 +182,7 @@ void Stage::updateCursor(InteractiveObject* target) {
     for (InteractiveObject* o : pathBelowStage(target, this)) hand = hand || o->showsHandCursor();
     if (hand == handCursor_) return;
     handCursor_ = hand;
-    if (lime_window* w = nativeWindow())
-        lime::ui::Window::setCursorOf(w, hand ? lime::ui::Cursor::POINTER : lime::ui::Cursor::ARROW);
+    if (window_) window_->setCursor(hand ? lime::ui::Cursor::POINTER : lime::ui::Cursor::ARROW);
 }
 
 // ---------------------------------------------------------------- errors

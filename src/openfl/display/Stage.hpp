@@ -21,14 +21,12 @@
 
 namespace openfl::display {
 
-class RenderSession;
-
 class Stage : public DisplayObjectContainer {
 public:
     // windowWidth × windowHeight in window coordinates; color 0xRRGGBB (the top byte is ignored);
-    // transparent: cleared with alpha 0 instead of the colour. nativeWindow may be null (nothing
-    // is drawn then, and the scale factor is 1).
-    Stage(lime_window* nativeWindow, int windowWidth, int windowHeight, uint32_t color, bool transparent,
+    // transparent: cleared with alpha 0 instead of the colour. window may be null (nothing is
+    // drawn then, and the scale factor is 1); it must outlive the stage or be unset first.
+    Stage(lime::ui::Window* window, int windowWidth, int windowHeight, uint32_t color, bool transparent,
           int fixedWidth = 0, int fixedHeight = 0);
     ~Stage() override;
     std::string className() const override { return "openfl.display.Stage"; }
@@ -37,11 +35,9 @@ public:
     static Stage* current();
     std::shared_ptr<Stage> shared() { return std::static_pointer_cast<Stage>(shared_from_this()); }
 
-    // The media-layer window, set by whoever made the stage for it; may be null.
+    // The window drawn into; may be null.
     lime::ui::Window* window() const { return window_; }
     void setWindow(lime::ui::Window* window) { window_ = window; }
-    // The window drawn into: the media-layer window's handle when one is set.
-    lime_window* nativeWindow() const;
 
     const MovieClipPtr& rootClip() const { return root_; }
 
@@ -71,8 +67,6 @@ public:
     void __onMouse(int type, double windowX, double windowY, int button = 0);
     // The pointer left the window.
     void __onMouseLeave();
-    // Drops the textures; call before the native window closes.
-    void __onWindowClosed();
     // Dispatches "uncaughtError" (bubbling, cancelable, carrying the error's value) on the root
     // clip's LoaderInfo.uncaughtErrorEvents, then throws the error again unless a listener
     // prevented the default action. A null error does nothing.
@@ -87,10 +81,8 @@ private:
     void updateCursor(InteractiveObject* target);
     uint32_t clearColor() const;
 
-    lime_window* nativeWindow_;
-    lime::ui::Window* window_ = nullptr;
+    lime::ui::Window* window_;
     MovieClipPtr root_;
-    std::unique_ptr<RenderSession> session_;
     int fixedWidth_, fixedHeight_;
     int stageWidth_ = 0, stageHeight_ = 0;
     double windowScale_ = 1;

@@ -1,6 +1,6 @@
 #include "openfl/text/TextField.hpp"
 
-#include "openfl/display/RenderSession.hpp"
+#include "lime/graphics/Renderer.hpp"
 
 namespace openfl::text {
 
@@ -22,9 +22,9 @@ const lime::graphics::Image& TextField::image() {
     return renderer_.update(text_, format_, boxWidth_, boxHeight_);
 }
 
-void TextField::render(display::RenderSession& session, const geom::Matrix& world, double alpha) {
+void TextField::render(lime::graphics::Renderer& renderer, const geom::Matrix& world, double alpha) {
     const lime::graphics::Image& picture = image();
-    if (picture.hasPixels()) session.drawImage(picture, world, alpha, false);
+    if (picture.hasPixels()) renderer.drawImage(picture, world.elements(), alpha, false);
 }
 
 namespace {
