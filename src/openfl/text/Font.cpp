@@ -46,9 +46,7 @@ const runtime::Members<Font>& Font::members() {
     static const runtime::Members<Font> table = [] {
         runtime::Members<Font> t;
         describeMembers(t);
-        t.field(
-            "fontName", [](const Font& f) { return lime::text::detail::nullableToDynamic(f.fontName()); },
-            [](Font& f, const runtime::Dynamic& v) { f.setName(lime::text::detail::dynamicToNullable(v)); });
+        t.property("fontName", &Font::fontName, &lime::text::Font::setName);
         return t;
     }();
     return table;
@@ -57,8 +55,7 @@ const runtime::Members<Font>& Font::members() {
 runtime::ClassInfo Font::classInfo() {
     runtime::ClassInfo info = runtime::classInfoOf<Font>("openfl.text.Font", "lime.text.Font");
     info.create = [](const std::vector<runtime::Dynamic>& args) -> runtime::ObjectPtr {
-        return std::make_shared<Font>(args.empty() ? std::nullopt
-                                                   : lime::text::detail::dynamicToNullable(args[0]));
+        return std::make_shared<Font>(runtime::toNullable(runtime::argAt(args, 0)));
     };
     info.staticNames = {"registerFont", "enumerateFonts"};
     info.memberNames = members().names();
