@@ -85,10 +85,10 @@ void frame(benchmark::State& state, bool hardware) {
         state.SkipWithError(hardware ? "no OpenGL renderer (run under xvfb-run)" : "no software renderer");
         return;
     }
-    scene->stage->__onFrame(); // first frame uploads every texture
+    scene->stage->onFrame(); // first frame uploads every texture
     for (auto _ : state) {
         scene->update();
-        scene->stage->__onFrame();
+        scene->stage->onFrame();
     }
     state.counters["objects"] = kObjects + 1;
 }
@@ -115,10 +115,10 @@ void BM_UpdateAndRender_DisplayLayerOnly(benchmark::State& state) {
     testsupport::FakeNative fake;
     fake.compositing = false;
     auto scene = makeScene(false, true);
-    scene->stage->__onFrame();
+    scene->stage->onFrame();
     for (auto _ : state) {
         scene->update();
-        scene->stage->__onFrame();
+        scene->stage->onFrame();
     }
     scene.reset(); // before the fake goes
 }

@@ -71,7 +71,7 @@ struct Game {
         else
             testsupport::virtualClockMs() += 1000.0 / 60;
         openfl::utils::Timer::serviceTimers();
-        stage->__onFrame();
+        stage->onFrame();
     }
     ~Game() {
         main.reset();

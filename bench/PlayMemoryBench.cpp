@@ -51,12 +51,12 @@ struct Play {
         for (int i = 0; i < n; ++i) {
             fake.advance(10);
             openfl::utils::Timer::serviceTimers();
-            stage.__onFrame();
+            stage.onFrame();
         }
     }
     void click(double x, double y) {
-        stage.__onMouse(LIME_MOUSE_DOWN, x, y);
-        stage.__onMouse(LIME_MOUSE_UP, x, y);
+        stage.onMouse(LIME_MOUSE_DOWN, x, y);
+        stage.onMouse(LIME_MOUSE_UP, x, y);
         tick();
     }
     // From the title to the ending and back to the title; false when that takes too long.

@@ -35,8 +35,8 @@ struct Play {
     }
     void click(double x, double y) {
         guarded([&] {
-            stage.__onMouse(LIME_MOUSE_DOWN, x, y);
-            stage.__onMouse(LIME_MOUSE_UP, x, y);
+            stage.onMouse(LIME_MOUSE_DOWN, x, y);
+            stage.onMouse(LIME_MOUSE_UP, x, y);
         });
     }
     void clickSlot(int k) { click(630, 460 + 30 * k); }

@@ -37,7 +37,7 @@ ObjectPtr objectWith(std::initializer_list<std::pair<const char*, Dynamic>> fiel
 } // namespace
 
 void ApplicationMain::main() {
-    lime::system::System::__registerEntryPoint(
+    lime::system::System::registerEntryPoint(
         "quillfen", std::make_shared<const runtime::Function>([](const std::vector<Dynamic>& args) {
             create(args.empty() ? nullptr : args[0].asObject());
             return Dynamic();
@@ -98,7 +98,7 @@ void ApplicationMain::create(const runtime::ObjectPtr& config) {
     attributes->setFieldByName("context", contextAttributes());
     if (!app->window) {
         if (config) applyConfiguration(*config, *attributes);
-        lime::system::System::__parseArguments(attributes);
+        lime::system::System::parseArguments(attributes);
     }
     app->createWindow(attributes);
     auto display = std::make_shared<openfl::display::DefaultPreloader>();
@@ -144,7 +144,7 @@ void ApplicationMain::start(openfl::display::Stage& stage) {
             stage.dispatchEvent(full);
         }
     } catch (...) {
-        stage.__handleError(std::current_exception());
+        stage.handleError(std::current_exception());
     }
 }
 

@@ -299,6 +299,6 @@ TEST_F(CreateRun, MainRegistersTheEntryPointAndStartsWithoutAConfiguration) {
         EXPECT_EQ(lime::utils::Assets::defaultRootPath, std::optional<std::string>(folder));
     });
     ApplicationMain::main();
-    EXPECT_TRUE(lime::system::System::__applicationEntryPoint().exists("quillfen"));
+    EXPECT_TRUE(lime::system::System::applicationEntryPoint().exists("quillfen"));
     EXPECT_EQ(fake.execCalls(), 1);
 }

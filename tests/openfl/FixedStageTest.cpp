@@ -106,7 +106,7 @@ TEST_F(FixedStage, OnlyAResizableFalseFixesTheSize) {
     for (const Case& c : cases) {
         openfl::display::Application application;
         auto window = application.createWindow(attributes(c.resizable));
-        window->stageObject()->__resize(200, 100, 1.0);
+        window->stageObject()->resize(200, 100, 1.0);
         EXPECT_EQ(window->stageObject()->stageWidth(), c.stageWidth) << c.resizable.toText();
         EXPECT_EQ(window->stageObject()->letterboxed(), c.stageWidth == 80);
     }
@@ -115,7 +115,7 @@ TEST_F(FixedStage, OnlyAResizableFalseFixesTheSize) {
 TEST_F(FixedStage, AResizableStageDrawsUnclippedAtTheWindowsSize) {
     auto window = app.createWindow(attributes(true));
     coverBeyondTheStage(*window->stageObject());
-    window->stageObject()->__render();
+    window->stageObject()->drawFrame();
     EXPECT_FALSE(fake.window(0).clip.has_value());
     EXPECT_EQ(pixel(79, 59), kContent);
 }

@@ -67,7 +67,7 @@ TEST(RealRender, StageMatchesTheGoldenPicture) {
         hidden->setVisible(false);
         root->addChild(hidden);
         root->addChild(bitmap(1, 1, 0xFF0000FF, 7.5, 3)); // half past the right edge
-        stage->__onFrame();
+        stage->onFrame();
 
         std::vector<uint32_t> got(kW * kH);
         ASSERT_EQ(api.lime_render_read_pixels(window, 0, 0, kW, kH, got.data()), 1);

@@ -33,7 +33,7 @@ protected:
         return std::make_shared<Bitmap>(std::make_shared<BitmapData>(w, h, true, colour));
     }
     const std::vector<testsupport::FakeDraw>& frame() {
-        stage->__render();
+        stage->drawFrame();
         return fake.window(0).presented;
     }
     uint32_t pixel(int x, int y) {
@@ -200,17 +200,17 @@ TEST_F(Rendering, ClosingTheWindowDestroysItsTextures) {
     EXPECT_EQ(fake.liveTextures(), 1);
     media->window.close();
     EXPECT_EQ(fake.liveTextures(), 0);
-    stage->__render(); // a closed window draws nothing
+    stage->drawFrame(); // a closed window draws nothing
     EXPECT_EQ(fake.liveTextures(), 0);
 }
 
 TEST_F(Rendering, LetterboxedStageIsScaledAndShiftedOnScreen) {
     auto fixed = std::make_shared<Stage>(&media->window, 64, 48, 0x000000, false, 32, 16);
-    fixed->__resize(64, 48, 1.0); // scale 2, shifted down by 8
+    fixed->resize(64, 48, 1.0); // scale 2, shifted down by 8
     auto b = bitmap(2, 2, 0xFFFF0000);
     b->setX(1);
     fixed->rootClip()->addChild(b);
-    fixed->__render();
+    fixed->drawFrame();
     EXPECT_EQ(pixel(1, 8), 0xFF000000u);
     EXPECT_EQ(pixel(2, 8), 0xFFFF0000u);
     EXPECT_EQ(pixel(5, 11), 0xFFFF0000u);

@@ -221,7 +221,7 @@ TEST_F(FieldFixture, DrawsOnTheStageAtItsPlaceAndUploadsOnlyChanges) {
     field->setY(10);
     stage->rootClip()->addChild(field);
     field->setText("A");
-    stage->__render();
+    stage->drawFrame();
     uint32_t pixel = 0;
     ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 20 + 3, 10 + 5, 1, 1, &pixel), 1);
     EXPECT_EQ(pixel, 0xFF000000u);
@@ -234,10 +234,10 @@ TEST_F(FieldFixture, DrawsOnTheStageAtItsPlaceAndUploadsOnlyChanges) {
     ASSERT_EQ(fake.window(0).presented.size(), 1u);
     const int texture = fake.window(0).presented[0].texture;
     EXPECT_EQ(fake.window(0).presented[0].matrix[4], 20);
-    stage->__render();
+    stage->drawFrame();
     EXPECT_EQ(fake.texture(texture)->uploads, 1); // unchanged text: no upload
     field->setText("AB");
-    stage->__render();
+    stage->drawFrame();
     EXPECT_EQ(fake.texture(texture)->uploads, 2);
     EXPECT_EQ(fake.texturesCreated(), 1);
 }
@@ -246,15 +246,15 @@ TEST_F(FieldFixture, ThePictureIsAsTallAsItsLinesAndGrowsOnTheStage) {
     const auto [window, media, stage] = makeStage(64, 64);
     auto field = makeField(40, 60);
     stage->rootClip()->addChild(field);
-    stage->__render();
+    stage->drawFrame();
     EXPECT_FALSE(field->image().hasPixels()); // nothing to draw, nothing held
     field->setText("A");
     EXPECT_EQ(field->image().width(), 40);
     EXPECT_EQ(field->image().height(), 2 + kLineHeight);
-    stage->__render();
+    stage->drawFrame();
     field->setText("A\rB"); // a second line: a taller picture, drawn on
     EXPECT_EQ(field->image().height(), 2 + 2 * kLineHeight);
-    stage->__render();
+    stage->drawFrame();
     uint32_t first = 0, second = 0;
     ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 3, 5, 1, 1, &first), 1);
     ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 3, 5 + kLineHeight, 1, 1, &second), 1);
@@ -264,7 +264,7 @@ TEST_F(FieldFixture, ThePictureIsAsTallAsItsLinesAndGrowsOnTheStage) {
     // Replaced by one line: cleared in place, as tall as before, the same texture.
     const int textures = fake.texturesCreated();
     field->setText("C");
-    stage->__render();
+    stage->drawFrame();
     EXPECT_EQ(field->image().height(), 2 + 2 * kLineHeight);
     EXPECT_EQ(fake.texturesCreated(), textures);
     uint32_t background = 0;

@@ -32,7 +32,7 @@ protected:
         square->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(4, 4, true, 0x99FFFFFF)));
         square->setX(10);
         stage->rootClip()->addChild(square);
-        stage->__onFrame();
+        stage->onFrame();
     }
     // What the window was last sent: its clear colour, its draws, and the textures made or
     // uploaded so far.
@@ -62,7 +62,7 @@ TEST_F(UnchangedFrame, AStageWithNothingChangedSendsTheSameFrameAndUploadsNothin
     const Sent before = sent();
     ASSERT_EQ(before.draws.size(), 1u);
     for (int i = 0; i < 5; ++i) {
-        stage->__onFrame();
+        stage->onFrame();
         EXPECT_EQ(sent(), before) << "frame " << i;
     }
 }
@@ -77,10 +77,10 @@ class AChange : public UnchangedFrame, public ::testing::WithParamInterface<Chan
 TEST_P(AChange, SendsAnotherFrameOnceThenTheSameOne) {
     const Sent before = sent();
     GetParam().apply(*stage, *square);
-    stage->__onFrame();
+    stage->onFrame();
     const Sent changed = sent();
     EXPECT_NE(changed, before);
-    stage->__onFrame();
+    stage->onFrame();
     EXPECT_EQ(sent(), changed);
 }
 

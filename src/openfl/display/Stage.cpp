@@ -80,7 +80,7 @@ void Stage::layout(int width, int height) {
     }
 }
 
-void Stage::__resize(int windowWidth, int windowHeight, double scaleFactor) {
+void Stage::resize(int windowWidth, int windowHeight, double scaleFactor) {
     windowScale_ = scaleFactor;
     const int oldWidth = stageWidth_, oldHeight = stageHeight_;
     layout(static_cast<int>(windowWidth * scaleFactor), static_cast<int>(windowHeight * scaleFactor));
@@ -91,7 +91,7 @@ void Stage::__resize(int windowWidth, int windowHeight, double scaleFactor) {
 
 // ---------------------------------------------------------------- frames and drawing
 
-void Stage::__onFrame() {
+void Stage::onFrame() {
     std::vector<std::shared_ptr<runtime::Object>> listeners;
     collectListeners(*this, Event::ENTER_FRAME, listeners);
     // A broadcast: each listener's object gets the event directly, not along the display path.
@@ -99,12 +99,12 @@ void Stage::__onFrame() {
         Event frame(Event::ENTER_FRAME, false, false);
         static_cast<DisplayObject&>(*o).events::EventDispatcher::dispatchEvent(frame);
     }
-    __render();
+    drawFrame();
 }
 
 uint32_t Stage::clearColor() const { return transparent_ ? 0u : (0xFF000000u | color_); }
 
-void Stage::__render() {
+void Stage::drawFrame() {
     lime::graphics::Renderer* renderer = window_ ? window_->renderer() : nullptr;
     if (!renderer) return;
     renderer->begin(clearColor());
@@ -119,7 +119,7 @@ void Stage::__render() {
 
 // ---------------------------------------------------------------- mouse input
 
-void Stage::__onMouse(int type, double windowX, double windowY, int button) {
+void Stage::onMouse(int type, double windowX, double windowY, int button) {
     if (!(scale_ > 0)) return; // a window without area shows nothing to point at
     if (button != 0) type = lime::ui::MOUSE_MOVE;
     const double sx = (windowX * windowScale_ - offsetX_) / scale_;
@@ -142,7 +142,7 @@ void Stage::__onMouse(int type, double windowX, double windowY, int button) {
     }
 }
 
-void Stage::__onMouseLeave() { updateHover(nullptr, 0, 0); }
+void Stage::onMouseLeave() { updateHover(nullptr, 0, 0); }
 
 InteractiveObject* Stage::mouseTarget(double stageX, double stageY) {
     // The nearest mouse-enabled interactive object at or above the topmost hit.
@@ -187,7 +187,7 @@ void Stage::updateCursor(InteractiveObject* target) {
 
 // ---------------------------------------------------------------- errors
 
-void Stage::__handleError(std::exception_ptr error) {
+void Stage::handleError(std::exception_ptr error) {
     if (!error) return;
     events::UncaughtErrorEvent event(events::UncaughtErrorEvent::UNCAUGHT_ERROR, true, true,
                                      runtime::thrownValue(error));

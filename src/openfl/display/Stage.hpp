@@ -1,15 +1,8 @@
-// openfl.display.Stage: the root of one window's display list. It holds the root clip
-// (openfl::Lib::current()) as its first child from its creation, lays itself out for the
-// window, turns the window's frames into "enterFrame" and one drawing of the display list, and
-// its mouse input into pointer events along the display path.
-//
-// Layout: W × H are the window's size times its scale factor, truncated. Without a fixed size
-// (0 × 0) the stage is W × H, unscaled. With one, the stage keeps it and is scaled uniformly by
-// s = min(W / fixed width, H / fixed height), centred (offsets rounded half up), and drawing is
-// clipped to it, so the background colour shows around it. A fixed size with a side of 0 or
-// less counts as none. "resize" is dispatched when the stage's size changes.
-//
-// Made with std::make_shared. Main thread only. The native module must outlive the stage.
+// openfl.display.Stage: the root of one window's display list, drawn through that window. It
+// holds the root clip (openfl::Lib::current()) as its first child from its creation, lays itself
+// out for the window (see layout), turns the window's frames into "enterFrame" and one drawing,
+// and its mouse input into pointer events along the display path. Made with std::make_shared.
+// Main thread only.
 #pragma once
 
 #include "lime/ui/Window.hpp"
@@ -56,23 +49,28 @@ public:
 
     // --- driven by the window ---
     // The window's new size (window coordinates) and scale factor.
-    void __resize(int windowWidth, int windowHeight, double scaleFactor);
-    // One frame: "enterFrame" to every object on this stage that listens, then __render.
-    void __onFrame();
+    void resize(int windowWidth, int windowHeight, double scaleFactor);
+    // One frame: "enterFrame" to every object on this stage that listens, then drawFrame.
+    void onFrame();
     // Draws the display list once and presents it.
-    void __render();
+    void drawFrame();
     // type: lime::ui::MOUSE_DOWN, MOUSE_UP or MOUSE_MOVE; the point in window coordinates;
     // button 0 left, 1 middle, 2 right. Presses and releases of other buttons than the left one
     // only move the pointer.
-    void __onMouse(int type, double windowX, double windowY, int button = 0);
+    void onMouse(int type, double windowX, double windowY, int button = 0);
     // The pointer left the window.
-    void __onMouseLeave();
+    void onMouseLeave();
     // Dispatches "uncaughtError" (bubbling, cancelable, carrying the error's value) on the root
     // clip's LoaderInfo.uncaughtErrorEvents, then throws the error again unless a listener
     // prevented the default action. A null error does nothing.
-    void __handleError(std::exception_ptr error);
+    void handleError(std::exception_ptr error);
 
 private:
+    // W × H: the window's size times its scale factor, truncated. Without a fixed size (0 × 0)
+    // the stage is W × H, unscaled. With one, the stage keeps it and is scaled uniformly by
+    // min(W / fixed width, H / fixed height), centred (offsets rounded half up), and drawing is
+    // clipped to it, so the background colour shows around it. A fixed size with a side of 0 or
+    // less counts as none. resize dispatches "resize" when the stage's size changes.
     void layout(int width, int height);
     InteractiveObject* mouseTarget(double stageX, double stageY);
     void updateHover(InteractiveObject* target, double stageX, double stageY);

@@ -14,13 +14,13 @@ Window::Window(lime::app::Application& application, const lime::ui::WindowAttrib
 
 Window::~Window() { releaseStage(); }
 
-void Window::onRender() { stage_->__onFrame(); }
+void Window::onRender() { stage_->onFrame(); }
 
-void Window::onMouse(int type, double x, double y, int button) { stage_->__onMouse(type, x, y, button); }
+void Window::onMouse(int type, double x, double y, int button) { stage_->onMouse(type, x, y, button); }
 
-void Window::onMouseLeave() { stage_->__onMouseLeave(); }
+void Window::onMouseLeave() { stage_->onMouseLeave(); }
 
-void Window::onResize(int width, int height) { stage_->__resize(width, height, scale()); }
+void Window::onResize(int width, int height) { stage_->resize(width, height, scale()); }
 
 void Window::onFullscreen(bool fullscreen) {
     events::FullScreenEvent event(events::FullScreenEvent::FULL_SCREEN, false, false, fullscreen, true);
