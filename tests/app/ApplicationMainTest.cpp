@@ -7,6 +7,7 @@
 #include "lime/system/System.hpp"
 #include "lime/system/ThreadPool.hpp"
 #include "lime/utils/Assets.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/OpenflClasses.hpp"
 #include "openfl/display/Application.hpp"
 #include "openfl/display/DefaultPreloader.hpp"
@@ -57,8 +58,7 @@ protected:
             << testsupport::GamePack::writeContent(root, {"o", "s\na/1\nb/2\nc/30", "l:m:h"});
     }
     void TearDown() override {
-        openfl::utils::Assets::cache().clear();
-        lime::utils::Assets::unloadLibraries();
+        openfl::LayerState::reset();
         std::filesystem::remove_all(root);
     }
 

@@ -2,6 +2,7 @@
 // high, advance size/2; line height 1.2 × size): the text and format contract, screen-line
 // layout read off the drawn pixels, and drawing on when text only grows.
 #include "openfl/text/TextField.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/display/MovieClip.hpp"
 #include "openfl/display/Stage.hpp"
 #include "openfl/text/FontLookup.hpp"
@@ -26,11 +27,11 @@ constexpr int kGlyphWidth = 5;
 struct FieldFixture : ::testing::Test {
     testsupport::FakeNative fake;
     void SetUp() override {
-        openfl::text::FontLookup::reset();
+        openfl::LayerState::reset();
         fake.setFallbackFont("/fonts/fallback.ttf");
         fake.addFontFile("/fonts/fallback.ttf", "Fallback");
     }
-    void TearDown() override { openfl::text::FontLookup::reset(); }
+    void TearDown() override { openfl::LayerState::reset(); }
 
     struct OnStage {
         lime_window* window;

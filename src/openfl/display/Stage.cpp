@@ -3,6 +3,7 @@
 
 #include "lime/graphics/Renderer.hpp"
 #include "lime/ui/Window.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/events/MouseEvent.hpp"
 #include "openfl/events/UncaughtErrorEvent.hpp"
 #include "runtime/Error.hpp"
@@ -17,11 +18,7 @@ using events::Event;
 using events::MouseEvent;
 
 namespace {
-// Live stages in the order they were made; the last one is current.
-std::vector<Stage*>& liveStages() {
-    static std::vector<Stage*> stages;
-    return stages;
-}
+std::vector<Stage*>& liveStages() { return LayerState::instance().liveStages; }
 
 // The object and its ancestors below the stage, innermost first.
 std::vector<InteractiveObject*> pathBelowStage(InteractiveObject* target, const Stage* stage) {

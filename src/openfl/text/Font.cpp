@@ -1,19 +1,13 @@
 #include "openfl/text/Font.hpp"
 
+#include "openfl/LayerState.hpp"
 #include "runtime/Error.hpp"
 #include "runtime/StringKeyMap.hpp"
 
 namespace openfl::text {
 
 namespace {
-struct Registry {
-    std::vector<std::shared_ptr<Font>> list;
-    runtime::StringKeyMap<std::shared_ptr<Font>> byName;
-};
-Registry& registry() {
-    static Registry fonts;
-    return fonts;
-}
+LayerState::Fonts& registry() { return LayerState::instance().registeredFonts; }
 } // namespace
 
 void Font::registerFont(const runtime::ClassInfo* fontClass) {
@@ -25,7 +19,7 @@ void Font::registerFont(const runtime::ClassInfo* fontClass) {
 
 void Font::registerFont(std::shared_ptr<Font> font) {
     if (!font) return;
-    Registry& fonts = registry();
+    LayerState::Fonts& fonts = registry();
     if (font->name()) fonts.byName.set(*font->name(), font);
     fonts.list.push_back(std::move(font));
 }
