@@ -37,6 +37,7 @@ int renderGlyph(lime_font*, uint32_t codepoint, int, lime_glyph* out) {
     return 1;
 }
 int findFallback(const char*, char*, int) { return 0; }
+int findForChar(uint32_t, char*, int) { return 0; }
 
 // The timers' clock: the table's, moved by the ticks.
 double clockMs = 0;
@@ -52,6 +53,7 @@ const lime::system::NativeApi& fontTable() {
         t.lime_font_get_line_metrics = lineMetrics;
         t.lime_font_render_glyph = renderGlyph;
         t.lime_font_find_fallback = findFallback;
+        t.lime_font_find_for_char = findForChar;
         t.lime_time_ms = timeMs;
         for (size_t i = 0; i < sizeof coverage; ++i) coverage[i] = static_cast<unsigned char>(i * 37);
         return t;

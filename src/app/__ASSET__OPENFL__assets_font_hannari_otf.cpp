@@ -1,11 +1,14 @@
 #include "app/__ASSET__OPENFL__assets_font_hannari_otf.hpp"
 
 #include "app/GameFont.hpp"
+#include "lime/utils/Assets.hpp"
 
 HannariOpenflFontAsset::HannariOpenflFontAsset()
-    : openfl::text::Font(Preset{GameFont::name, GameFont::path}, std::nullopt) {}
+    : openfl::text::Font(Preset{GameFont::name, GameFont::path, lime::utils::Assets::defaultRootPath},
+                         std::nullopt) {}
 
-HannariOpenflFontAsset::HannariOpenflFontAsset(Empty) : openfl::text::Font(Preset{}, std::nullopt) {}
+HannariOpenflFontAsset::HannariOpenflFontAsset(Empty)
+    : openfl::text::Font(Preset{}, std::nullopt) {}
 
 runtime::ClassInfo HannariOpenflFontAsset::classInfo() {
     using Self = HannariOpenflFontAsset;

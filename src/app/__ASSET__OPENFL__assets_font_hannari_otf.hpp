@@ -1,6 +1,6 @@
 // The game font "HannariMincho" (assets/font/Hannari.otf) as a display-layer font. Made by
 // ManifestResources.init through the class registry; the file is opened relative to the working
-// folder.
+// folder, and when it is not there, under the asset root (lime.utils.Assets.defaultRootPath).
 #pragma once
 
 #include "openfl/text/Font.hpp"

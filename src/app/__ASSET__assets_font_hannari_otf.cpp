@@ -1,11 +1,14 @@
 #include "app/__ASSET__assets_font_hannari_otf.hpp"
 
 #include "app/GameFont.hpp"
+#include "lime/utils/Assets.hpp"
 
 HannariFontAsset::HannariFontAsset()
-    : lime::text::Font(Preset{GameFont::name, GameFont::path}, std::nullopt) {}
+    : lime::text::Font(Preset{GameFont::name, GameFont::path, lime::utils::Assets::defaultRootPath},
+                       std::nullopt) {}
 
-HannariFontAsset::HannariFontAsset(Empty) : lime::text::Font(Preset{}, std::nullopt) {}
+HannariFontAsset::HannariFontAsset(Empty)
+    : lime::text::Font(Preset{}, std::nullopt) {}
 
 runtime::ClassInfo HannariFontAsset::classInfo() {
     using Self = HannariFontAsset;

@@ -1,5 +1,6 @@
 // The game font "HannariMincho" (assets/font/Hannari.otf) as a media-layer font, made by the
-// asset library for the manifest's font entry. The file is opened relative to the working folder.
+// asset library for the manifest's font entry. The file is opened relative to the working folder,
+// and when it is not there, under the asset root (lime.utils.Assets.defaultRootPath).
 #pragma once
 
 #include "lime/text/Font.hpp"

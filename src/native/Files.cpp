@@ -3,10 +3,13 @@
 #include <memory>
 
 #ifdef _WIN32
+#include "native/Font.hpp"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <cwctype>
+#include <iterator>
 #include <vector>
 #else
 #include <fontconfig/fontconfig.h>
@@ -98,6 +101,40 @@ template <class Wanted> std::wstring installedFontFile(const Wanted& wanted) {
     }
 }
 
+// An installed outline font and, once read, the code points of its Unicode map.
+struct CoveredFont {
+    std::wstring path;
+    bool read = false;
+    std::vector<CodeRange> ranges;
+};
+
+// The installed outline fonts in the registry's order, listed once.
+std::vector<CoveredFont>& installedOutlineFonts() {
+    static std::vector<CoveredFont> fonts = [] {
+        std::vector<CoveredFont> listed;
+        installedFontFile([&](const std::vector<std::wstring>&, const std::wstring& file) {
+            if (outlineFile(file))
+                if (std::wstring path = fontPath(file); !path.empty())
+                    listed.push_back(CoveredFont{std::move(path), false, {}});
+            return false;
+        });
+        return listed;
+    }();
+    return fonts;
+}
+
+bool holds(CoveredFont& font, uint32_t codepoint) {
+    if (!font.read) {
+        font.read = true;
+        if (const auto face = lime_font::openFile(narrow(font.path).c_str()))
+            font.ranges = face->codePoints();
+    }
+    const auto after =
+        std::upper_bound(font.ranges.begin(), font.ranges.end(), codepoint,
+                         [](uint32_t point, const CodeRange& range) { return point < range.first; });
+    return after != font.ranges.begin() && std::prev(after)->last >= codepoint;
+}
+
 std::wstring familyFile(const std::wstring& family) {
     return installedFontFile([&](const std::vector<std::wstring>& families, const std::wstring&) {
         return std::any_of(families.begin(), families.end(),
@@ -123,6 +160,12 @@ std::string findFontFile(const char* family) {
         [](const std::vector<std::wstring>&, const std::wstring& file) { return outlineFile(file); }));
 }
 
+std::string findFontFileFor(uint32_t codepoint) {
+    for (CoveredFont& font : installedOutlineFonts())
+        if (holds(font, codepoint)) return narrow(font.path);
+    return {};
+}
+
 #else
 
 namespace {
@@ -131,6 +174,29 @@ struct PatternDestroyer {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternDestroyer>;
+struct CharSetDestroyer {
+    void operator()(FcCharSet* charSet) const { FcCharSetDestroy(charSet); }
+};
+using CharSetPtr = std::unique_ptr<FcCharSet, CharSetDestroyer>;
+struct FontSetDestroyer {
+    void operator()(FcFontSet* fontSet) const { FcFontSetDestroy(fontSet); }
+};
+using FontSetPtr = std::unique_ptr<FcFontSet, FontSetDestroyer>;
+
+// The font's file when its first face is an outline face whose charset holds the code point.
+const char* fileHolding(const FcPattern* font, uint32_t codepoint) {
+    FcCharSet* charSet = nullptr;
+    FcBool outline = FcFalse;
+    int index = 0;
+    FcChar8* file = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charSet) != FcResultMatch ||
+        !FcCharSetHasChar(charSet, codepoint) ||
+        FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || !outline ||
+        FcPatternGetInteger(font, FC_INDEX, 0, &index) != FcResultMatch || index != 0 ||
+        FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+        return nullptr;
+    return reinterpret_cast<const char*>(file);
+}
 
 } // namespace
 
@@ -149,6 +215,23 @@ std::string findFontFile(const char* family) {
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file) return {};
     return reinterpret_cast<const char*>(file);
+}
+
+// Sorted by how well they match a pattern asking for the code point, the first font that holds it.
+std::string findFontFileFor(uint32_t codepoint) {
+    if (!FcInit()) return {};
+    const CharSetPtr wanted(FcCharSetCreate());
+    const PatternPtr pattern(FcPatternCreate());
+    if (!wanted || !pattern || !FcCharSetAddChar(wanted.get(), codepoint) ||
+        !FcPatternAddCharSet(pattern.get(), FC_CHARSET, wanted.get()))
+        return {};
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    const FontSetPtr sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
+    for (int i = 0; sorted && i < sorted->nfont; ++i)
+        if (const char* file = fileHolding(sorted->fonts[i], codepoint)) return file;
+    return {};
 }
 
 #endif

@@ -1,6 +1,8 @@
-// Files of the system: opened by their UTF-8 names, and the file of a font family for the fallback.
+// Files of the system: opened by their UTF-8 names, and the files of the fallback fonts: for a
+// family, and for a code point.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -14,5 +16,12 @@ std::FILE* openFile(const char* utf8Path, const char* mode);
 // takes the family's regular face, else the first of Segoe UI, Arial and Tahoma it has, else the
 // first outline font installed.
 std::string findFontFile(const char* family);
+
+// The file of an installed font whose Unicode map holds the code point, as a UTF-8 path, or ""
+// when none does. Linux takes fontconfig's best match for the code point among the outline
+// faces whose charset holds it; Windows the first outline font of the registry's list that holds
+// it, each file's map read once, when first needed, and kept. Either way the file's first face
+// is the one that holds it.
+std::string findFontFileFor(uint32_t codepoint);
 
 } // namespace native

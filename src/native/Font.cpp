@@ -56,6 +56,14 @@ struct FontFile {
     }
 };
 
+// The path and its NUL into out, its length; 0 for no path. A path that does not fit is no
+// answer: a cut path would name another file.
+int copyPath(const std::string& file, char* out, int capacity) {
+    if (file.empty() || !out || capacity <= 0 || file.size() + 1 > static_cast<size_t>(capacity)) return 0;
+    std::memcpy(out, file.c_str(), file.size() + 1);
+    return static_cast<int>(file.size());
+}
+
 // Coverage 0..255 of pixel x in a row of a 1-bit bitmap.
 unsigned char monoCoverage(const unsigned char* row, unsigned x) {
     return ((row[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0;
@@ -68,14 +76,13 @@ unsigned char monoCoverage(const unsigned char* row, unsigned x) {
 using native::FacePtr;
 
 lime_font::lime_font(FacePtr face, std::vector<unsigned char> data)
-    : data_(std::move(data)), face_(std::move(face)), family_(face_->family_name ? face_->family_name : "") {
-    // FreeType picks a Unicode map by itself when there is one; ask again for faces that list
-    // it after a symbol map.
-    FT_Select_Charmap(face_.get(), FT_ENCODING_UNICODE);
-}
+    : data_(std::move(data)), face_(std::move(face)), family_(face_->family_name ? face_->family_name : "") {}
 
 std::unique_ptr<lime_font> lime_font::adopt(FacePtr face, std::vector<unsigned char> data) {
     if (!face || face->num_glyphs <= 0) return nullptr;
+    // Glyphs are looked up by code point. FreeType picks a Unicode map by itself when there is
+    // one; asking again also finds one listed after a symbol map.
+    if (FT_Select_Charmap(face.get(), FT_ENCODING_UNICODE) != 0) return nullptr;
     return std::unique_ptr<lime_font>(new lime_font(std::move(face), std::move(data)));
 }
 
@@ -122,6 +129,20 @@ lime_font_metrics lime_font::metrics() const {
                              face->underline_position,
                              face->underline_thickness,
                              face->units_per_EM};
+}
+
+std::vector<native::CodeRange> lime_font::codePoints() const {
+    std::vector<native::CodeRange> ranges;
+    FT_UInt index = 0;
+    for (FT_ULong code = FT_Get_First_Char(face_.get(), &index); index != 0;
+         code = FT_Get_Next_Char(face_.get(), code, &index)) {
+        const auto point = static_cast<uint32_t>(code);
+        if (!ranges.empty() && ranges.back().last + 1 == point)
+            ranges.back().last = point;
+        else
+            ranges.push_back({point, point});
+    }
+    return ranges;
 }
 
 bool lime_font::useSize(int pixelSize) {
@@ -231,12 +252,11 @@ int lime_font_render_glyph(lime_font* font, uint32_t codepoint, int pixel_size, 
 }
 
 int lime_font_find_fallback(const char* family, char* out_path, int capacity) {
-    const std::string file = findFontFile(family);
-    // A path that does not fit is no answer: a cut path would name another file.
-    if (file.empty() || !out_path || capacity <= 0 || file.size() + 1 > static_cast<size_t>(capacity))
-        return 0;
-    std::memcpy(out_path, file.c_str(), file.size() + 1);
-    return static_cast<int>(file.size());
+    return copyPath(findFontFile(family), out_path, capacity);
+}
+
+int lime_font_find_for_char(uint32_t codepoint, char* out_path, int capacity) {
+    return copyPath(findFontFileFor(codepoint), out_path, capacity);
 }
 
 } // namespace native::entry

@@ -21,6 +21,11 @@ struct FaceCloser {
 };
 using FacePtr = std::unique_ptr<FT_FaceRec_, FaceCloser>;
 
+// Consecutive code points first..last, both included.
+struct CodeRange {
+    uint32_t first, last;
+};
+
 } // namespace native
 
 struct lime_font final {
@@ -30,6 +35,8 @@ struct lime_font final {
 
     lime_font_metrics metrics() const;
     const char* family() const { return family_.c_str(); }
+    // The code points of the face's Unicode map, as ascending ranges.
+    std::vector<native::CodeRange> codePoints() const;
     void lineMetrics(int pixelSize, int* ascent, int* descent, int* lineHeight);
     bool renderGlyph(uint32_t codepoint, int pixelSize, lime_glyph* out);
 

@@ -166,6 +166,11 @@ typedef struct lime_glyph {
        when the path and its NUL do not fit in capacity */                                                   \
     X(int, lime_font_find_fallback, (const char* family, char* out_path, int capacity),                      \
       (family, out_path, capacity), 0)                                                                       \
+    /* the file of an installed font whose character map holds the code point (Linux: fontconfig's           \
+       match for it; Windows: the first such font of the registry's list); length written, 0 when no         \
+       font holds it or the path and its NUL do not fit in capacity */                                       \
+    X(int, lime_font_find_for_char, (uint32_t codepoint, char* out_path, int capacity),                      \
+      (codepoint, out_path, capacity), 0)                                                                    \
     /* audio: WAV and Ogg Vorbis, kept at their own rate; NULL when the data does not decode */              \
     X(lime_audio*, lime_audio_decode, (const unsigned char* data, size_t size), (data, size), NULL)          \
     X(void, lime_audio_free, (lime_audio * audio), (audio), LIME_NOTHING)                                    \

@@ -96,6 +96,33 @@ TEST_F(ManifestInit, RegistersTheGameFontFromItsFileEachTime) {
     EXPECT_NE(openfl::text::Font::registeredByName("HannariMincho"), first);
 }
 
+// Started from another working folder: the font file is found under the program's folder, by
+// both font classes (the media-layer one is made later, by the asset library).
+TEST_F(ManifestInit, TheGameFontIsFoundUnderTheProgramFolderWhenTheWorkingFolderLacksIt) {
+    const struct {
+        const char* executable;
+        const char* fontFile;
+    } cases[] = {
+        {"/opt/q/quillfen", "/opt/q/assets/font/Hannari.otf"},
+        {"D:\\play\\game.exe", "D:\\play/assets/font/Hannari.otf"},
+    };
+    for (const auto& c : cases) {
+        fake.addFontFile(c.fontFile, "IPAMincho");
+        ManifestResources::init(nullptr, c.executable);
+        const auto font = openfl::text::Font::registeredByName("HannariMincho");
+        ASSERT_NE(font, nullptr) << c.executable;
+        EXPECT_NE(font->handle(), nullptr) << c.executable;
+        EXPECT_EQ(font->fontPath(), std::optional<std::string>("assets/font/Hannari.otf")) << c.executable;
+        EXPECT_EQ(font->fontPathWithoutDirectory(), std::optional<std::string>("Hannari.otf"))
+            << c.executable;
+        EXPECT_EQ(font->unitsPerEm(), 1000) << c.executable;
+        const auto media = std::dynamic_pointer_cast<lime::text::Font>(
+            runtime::instantiateClass(runtime::resolveClassByName("__ASSET__assets_font_hannari_otf"), {}));
+        ASSERT_NE(media, nullptr);
+        EXPECT_NE(media->handle(), nullptr) << c.executable;
+    }
+}
+
 TEST_F(ManifestInit, AMissingFontFileStillRegistersTheFontWithoutAHandle) {
     ManifestResources::init(nullptr, "/opt/q/quillfen");
     const auto font = openfl::text::Font::registeredByName("HannariMincho");

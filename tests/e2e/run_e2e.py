@@ -178,7 +178,7 @@ class Wine:
 
     BOOT_TIMEOUT = 180.0  # wineboot writes some 700 MB; on a busy machine that takes a while
 
-    def __init__(self, wine64, prefix, display):
+    def __init__(self, wine64, prefix, display, extra_env=None):
         self.wine64 = wine64
         folder = os.path.dirname(wine64)
         self.server = next((os.path.join(folder, name) for name in ("wineserver64", "wineserver")
@@ -186,6 +186,7 @@ class Wine:
         # C.UTF-8: file names in UTF-8 and the ANSI code page 1252, whatever the machine's locale.
         self.env = {"WINEPREFIX": os.path.abspath(prefix), "WINEDEBUG": "-all",
                     "WINEDLLOVERRIDES": "mscoree,mshtml=", "LC_ALL": "C.UTF-8"}
+        self.env.update(extra_env or {})
         self.display = display
 
     def command(self, program):
@@ -220,14 +221,16 @@ class Wine:
 
 
 @contextlib.contextmanager
-def game_starter(args, tmp, display):
+def game_starter(args, tmp, display, wine_env=None, own_prefix=False):
     """start(game_dir, **options) for the case's program, for the length of a with-block: the
-    Linux one, or with --wine the Windows one under Wine, in the prefix --wine-prefix names or
-    else in one of the case's own."""
+    Linux one, or with --wine the Windows one under Wine (with wine_env added to the environment
+    of Wine's every program), in the prefix --wine-prefix names or else (or with own_prefix) in
+    a new one of the case's own."""
     if not getattr(args, "wine", None):
         yield lambda game_dir, **options: start_game(game_dir, display, **options)
         return
-    with Wine(args.wine, args.wine_prefix or os.path.join(tmp, "wine-prefix"), display) as wine:
+    prefix = None if own_prefix else args.wine_prefix
+    with Wine(args.wine, prefix or os.path.join(tmp, "wine-prefix"), display, wine_env) as wine:
         yield lambda game_dir, **options: start_game(game_dir, display, wine=wine, **options)
 
 
@@ -514,6 +517,71 @@ def starts_from_a_folder_named_in_japanese(args, tmp):
             stop(proc)
 
 
+# The story field on the play area (cut by the window's bottom), and an opening of three lines
+# that only a font with Japanese draws.
+STORY_BOX = (20, 340, 500, 600)
+JAPANESE_OPENING = "\u590f\u306e\u671d\u3001\u8466\u306e\u9593\u3092\u98a8\u304c\u6e21\u308b\u3002\r\n" \
+    "\u6c34\u306e\u4e0a\u306b\u5149\u304c\u3086\u308c\u3066\u3044\u308b\u3002\r\n" \
+    "\u30df\u30aa\u304c\u5e97\u306e\u6238\u3092\u3042\u3051\u305f\u3002"
+
+
+def story_ink(display, window):
+    """The pixels of the story field that its black text darkens, once the typing has stopped.
+    The white squares that drift over it only lighten, so the ink of many screenshots is joined,
+    until some seconds bring no new pixel."""
+    left, top, right, bottom = STORY_BOX
+    back_blue = content_pack.PICTURES["back"][2]
+    ink, quiet_since, deadline = set(), time.monotonic(), time.monotonic() + TIMEOUT
+    while time.monotonic() - quiet_since < 2.0:
+        check(time.monotonic() < deadline, "the story text did not settle")
+        data = window_rgb(display, window)
+        shot = {(x, y) for y in range(top, bottom) for x in range(left, right)
+                if data[(y * 800 + x) * 3 + 2] < back_blue * 3 // 4}
+        if not shot <= ink:
+            ink |= shot
+            quiet_since = time.monotonic()
+        time.sleep(0.1)
+    return ink
+
+
+def opening_ink(start, display, game, cwd):
+    """The story field's ink after one click into the Japanese opening, the game started in cwd."""
+    proc = start(game, cwd=cwd, extra_env={"SDL_AUDIODRIVER": "dummy"})
+    try:
+        out = Output(proc)
+        window = wait_for_window(display, proc, GAME_TITLE)
+        wait_picture(display, window, "back")
+        click_at(display, window, 600, 100)
+        out.wait_main(2, "the opening")
+        return story_ink(display, window)
+    finally:
+        stop(proc)
+
+
+def story_text_from_another_working_folder(args, tmp):
+    """Started from another working folder, the game still types its story in its own font: the
+    story field shows the same text, pixel for pixel, as when it is started from its folder. Under
+    Wine no font of the machine is visible (a new prefix, made with fontconfig given an empty font
+    folder: a used prefix keeps the fonts it has seen in its registry), so there the game's own font
+    is the only one that can draw the Japanese."""
+    game = content_pack.pack_game(args.game, tmp, args.manifest_tool, opening=JAPANESE_OPENING)
+    elsewhere = os.path.join(tmp, "elsewhere")
+    os.makedirs(os.path.join(tmp, "no-fonts"))
+    os.mkdir(elsewhere)
+    no_fonts = os.path.join(tmp, "fonts.conf")
+    with open(no_fonts, "w") as conf:
+        conf.write("<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s</cachedir></fontconfig>\n"
+                   % (os.path.join(tmp, "no-fonts"), os.path.join(tmp, "font-cache")))
+    with Xvfb() as x, game_starter(args, tmp, x.display, wine_env={"FONTCONFIG_FILE": no_fonts},
+                                         own_prefix=True) as start:
+        at_home = opening_ink(start, x.display, game, game)
+        away = opening_ink(start, x.display, game, elsewhere)
+    check(len(at_home) > 2000, "the story field shows %d inked pixels started from the game's folder" % len(at_home))
+    differ = len(at_home ^ away)
+    check(differ <= len(at_home) // 50, "started elsewhere, %d of the story field's pixels differ (%d inked at home, "
+          "%d elsewhere)" % (differ, len(at_home), len(away)))
+
+
 def title_squares_leave_no_trails(args, tmp):
     """The title screen over a one-colour picture, drawn only where it changes: after seconds of
     drift, everything but the ten squares where they are now and the two text fields shows the
@@ -682,7 +750,7 @@ CASES = {f.__name__: f for f in [
     missing_module_reports_on_stderr, missing_module_shows_error_box,
     module_without_entry_points_names_the_missing_one, planted_module_in_working_folder_is_not_loaded,
     planted_module_is_ignored_beside_the_real_one, game_is_played_through, shipped_game_is_played_through,
-    starts_from_a_folder_named_in_japanese,
+    starts_from_a_folder_named_in_japanese, story_text_from_another_working_folder,
     title_squares_leave_no_trails, full_screen_without_a_window_manager_opengl,
     full_screen_without_a_window_manager_software]}
 

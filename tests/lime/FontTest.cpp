@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using lime::text::Font;
@@ -47,6 +51,42 @@ TEST(LimeFont, PathOpensTheFileAsItIs) {
         EXPECT_EQ(font.numGlyphs(), 256);
     }
     EXPECT_EQ(fake.openFonts(), 0); // every handle closed with its font
+}
+
+// A preset root is tried only for a path that does not open as it is; the fields stay the
+// path's either way.
+TEST(LimeFont, ARootIsTriedWhenThePathDoesNotOpen) {
+    const struct {
+        const char* label;
+        std::vector<std::pair<std::string, std::string>> files; // path, family
+        NullableString root;
+        const char* openedFamily; // nullptr: no handle
+    } cases[] = {
+        {"in the working folder",
+         {{"assets/f.otf", "Here"}, {"/game/assets/f.otf", "There"}},
+         "/game/",
+         "Here"},
+        {"only under the root", {{"/game/assets/f.otf", "There"}}, "/game/", "There"},
+        {"in neither", {{"/elsewhere/assets/f.otf", "There"}}, "/game/", nullptr},
+        {"no root", {{"/game/assets/f.otf", "There"}}, std::nullopt, nullptr},
+        {"an empty root", {{"/game/assets/f.otf", "There"}}, "", nullptr},
+    };
+    for (const auto& c : cases) {
+        testsupport::FakeNative fake;
+        for (const auto& [path, family] : c.files) fake.addFontFile(path, family);
+        Font font(Font::Preset{std::string("Game"), std::string("assets/f.otf"), c.root}, std::nullopt);
+        EXPECT_EQ(font.name(), "Game") << c.label;
+        EXPECT_EQ(font.fontPath(), "assets/f.otf") << c.label;
+        EXPECT_EQ(font.fontPathWithoutDirectory(), "f.otf") << c.label;
+        if (!c.openedFamily) {
+            EXPECT_EQ(font.handle(), nullptr) << c.label;
+            EXPECT_EQ(font.unitsPerEm(), 0) << c.label;
+            continue;
+        }
+        ASSERT_NE(font.handle(), nullptr) << c.label;
+        EXPECT_STREQ(lime::system::native().lime_font_get_family(font.handle()), c.openedFamily) << c.label;
+        EXPECT_EQ(font.unitsPerEm(), 1000) << c.label;
+    }
 }
 
 TEST(LimeFont, MissingFileIsNoError) {

@@ -152,6 +152,10 @@ TEST_F(EntryGuardTest, AllocationFailuresComeBackAsFailureValues) {
         char path[4096];
         return api.lime_font_find_fallback("IPAMincho", path, sizeof path) == 0;
     });
+    expectGuarded("lime_font_find_for_char", [&] {
+        char path[4096];
+        return api.lime_font_find_for_char(0x3042, path, sizeof path) == 0;
+    });
     // A frame of no draws yet: the first draw makes room.
     const auto emptyFrame = [&] {
         api.lime_render_begin(window.get(), 0xFF000000u);

@@ -1,5 +1,5 @@
 // Fonts through the real module: metrics, line metrics, glyphs for Latin and Japanese, damaged
-// data, and the fontconfig fallback.
+// data and faces without a Unicode map, and the system fonts for a family and for a code point.
 #include "NativeTestFiles.hpp"
 #include "lime/TempAssets.hpp"
 #include "support/RealNative.hpp"
@@ -180,6 +180,45 @@ TEST(FontDamage, DataThatIsNoFontOpensNothing) {
     EXPECT_EQ(api.lime_font_open_file(nullptr), nullptr);
 }
 
+uint32_t bigEndian(const Bytes& data, size_t at, size_t bytes) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < bytes; ++i) value = value << 8 | data.at(at + i);
+    return value;
+}
+
+// The TrueType font with every character map relabelled as a symbol map (platform 3, encoding 0):
+// the glyphs all there, none reachable by code point.
+Bytes withSymbolMapsOnly(Bytes font) {
+    const uint32_t tables = bigEndian(font, 4, 2);
+    for (uint32_t t = 0; t < tables; ++t) {
+        const size_t record = 12 + 16 * t;
+        if (std::string(font.begin() + record, font.begin() + record + 4) != "cmap") continue;
+        const size_t cmap = bigEndian(font, record + 8, 4);
+        for (uint32_t m = 0; m < bigEndian(font, cmap + 2, 2); ++m) {
+            const size_t encoding = cmap + 4 + 8 * m;
+            font.at(encoding) = 0, font.at(encoding + 1) = 3, font.at(encoding + 2) = 0,
+            font.at(encoding + 3) = 0;
+        }
+        return font;
+    }
+    return {};
+}
+
+TEST(FontDamage, AFaceWithoutAUnicodeMapIsRefused) {
+    const auto& api = testsupport::loadRealNative();
+    const Bytes symbolOnly = withSymbolMapsOnly(nativetest::readFile(kMincho));
+    ASSERT_FALSE(symbolOnly.empty());
+    const TempFile file(symbolOnly);
+    for (lime_font* opened : {api.lime_font_open_memory(symbolOnly.data(), symbolOnly.size()),
+                              api.lime_font_open_file(file.path.c_str())}) {
+        EXPECT_EQ(opened, nullptr);
+        api.lime_font_close(opened);
+    }
+#ifdef _WIN32
+    EXPECT_FALSE(leftOpen(file)) << "a refused face was left open";
+#endif
+}
+
 TEST(FontDamage, TruncatedOrScrambledFontNeverCrashesGlyphs) {
     const auto& api = testsupport::loadRealNative();
     const Bytes font = nativetest::readFile(kMincho);
@@ -217,6 +256,42 @@ TEST(FontFallback, APathThatDoesNotFitIsNotCut) {
     char path[4] = {'x', 'x', 'x', 'x'};
     EXPECT_EQ(api.lime_font_find_fallback("serif", path, sizeof path), 0);
     EXPECT_EQ(api.lime_font_find_fallback("serif", nullptr, 0), 0);
+    EXPECT_EQ(api.lime_font_find_for_char('A', path, sizeof path), 0);
+    EXPECT_EQ(api.lime_font_find_for_char('A', nullptr, 0), 0);
+}
+
+// The font file the module names for a code point, opened: it draws that code point.
+TEST(FontForChar, NamesAFontThatDrawsTheCodePoint) {
+    const auto& api = testsupport::loadRealNative();
+    const struct {
+        uint32_t codepoint;
+        const char* what;
+    } cases[] = {
+        {'A', "Latin"},
+        {0x00E9, "Latin with an accent"},
+        {0x3042, "hiragana, which DejaVu lacks"},
+        {0x6F22, "a kanji"},
+    };
+    for (const auto& c : cases) {
+        char path[4096] = {};
+        const int length = api.lime_font_find_for_char(c.codepoint, path, sizeof path);
+        ASSERT_GT(length, 0) << c.what;
+        EXPECT_EQ(length, static_cast<int>(std::string(path).size())) << c.what;
+        FontPtr found{api.lime_font_open_file(path)};
+        ASSERT_NE(found, nullptr) << c.what << ": " << path;
+        lime_glyph glyph{};
+        EXPECT_EQ(api.lime_font_render_glyph(found.get(), c.codepoint, 24, &glyph), 1)
+            << c.what << ": " << path;
+        EXPECT_GT(glyph.width * glyph.height, 0) << c.what << ": " << path;
+    }
+}
+
+TEST(FontForChar, NamesNothingForACodePointNoFontHas) {
+    const auto& api = testsupport::loadRealNative();
+    for (uint32_t codepoint : {0x10FFFDu /* the last private use code point */, 0x10FFFFu, 0xFFFFFFFFu}) {
+        char path[4096] = {'x'};
+        EXPECT_EQ(api.lime_font_find_for_char(codepoint, path, sizeof path), 0) << codepoint << ": " << path;
+    }
 }
 
 } // namespace

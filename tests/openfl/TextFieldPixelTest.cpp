@@ -1,6 +1,7 @@
 // Text fields drawn with the real native module and a real font (IPA Mincho): Japanese and Latin
 // glyphs, screen-line breaks, the height rule and the right edge, read off the drawn pixels as
 // bounding boxes of inked pixels.
+#include "lime/text/SystemFont.hpp"
 #include "openfl/text/Font.hpp"
 #include "openfl/text/FontLookup.hpp"
 #include "openfl/text/TextField.hpp"
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -166,6 +169,44 @@ TEST_F(PixelFixture, TypingMatchesAFreshDrawing) {
         typed->image();
     }
     EXPECT_EQ(typed->image().pixels(), field(200, 100, page)->image().pixels());
+}
+
+// A font without Japanese: a kana is drawn from the installed font the module names for it, on
+// the chosen font's baseline, and advances the pen by that glyph's advance. A code point no font
+// has draws nothing and takes no room.
+TEST_F(PixelFixture, ACodePointTheFontLacksIsDrawnFromAFontThatHasIt) {
+    const std::string sansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const auto kanaFile = lime::text::SystemFont::fileWith(U'\u3042');
+    ASSERT_TRUE(kanaFile.has_value()) << "fonts-ipafont-mincho must be installed";
+    for (const auto& [family, file] : {std::pair{"TestSans", sansFile}, std::pair{"TestKana", *kanaFile}})
+        openfl::text::Font::registerFont(std::make_shared<openfl::text::Font>(
+            openfl::text::Font::Preset{std::string(family), file}, std::nullopt));
+    const auto sans = openfl::text::FontLookup::find("TestSans");
+    const auto kana = openfl::text::FontLookup::find("TestKana");
+    ASSERT_TRUE(sans && kana);
+    ASSERT_FALSE(sans->glyphs(kFontSize).glyph(U'\u3042').present) << sansFile << " has the kana";
+
+    const auto drawn = [](const char* family, const std::string& text) {
+        auto f = field(120, 40, text);
+        f->setTextFormat(TextFormat(family, kFontSize, 0));
+        return f;
+    };
+    const auto fromSans = drawn("TestSans", KANA), fromKana = drawn("TestKana", KANA);
+    const Box sansBox = inkBox(fromSans->image()), kanaBox = inkBox(fromKana->image());
+    ASSERT_FALSE(kanaBox.empty());
+    const int lift = sans->glyphs(kFontSize).ascent() - kana->glyphs(kFontSize).ascent();
+    expectBox(sansBox, shifted(kanaBox, 0, lift), "the kana on the sans font's baseline");
+    for (int y = kanaBox.top; y <= kanaBox.bottom; ++y)
+        for (int x = kanaBox.left; x <= kanaBox.right; ++x)
+            ASSERT_EQ(fromSans->image().getPixel32(x, y + lift), fromKana->image().getPixel32(x, y))
+                << "at " << x << ", " << y;
+
+    const double latin = sans->glyphs(kFontSize).glyph(U'A').advance;
+    const int kanaAt = static_cast<int>(std::lround(2 + latin)) - 2;
+    EXPECT_EQ(inkBox(drawn("TestSans", "A" + KANA)->image()).right, sansBox.right + kanaAt);
+    const std::string nowhere = "\xF4\x8F\xBF\xBD"; // U+10FFFD
+    EXPECT_EQ(drawn("TestSans", "A" + nowhere + "A")->image().pixels(),
+              drawn("TestSans", "AA")->image().pixels());
 }
 
 } // namespace

@@ -290,6 +290,11 @@ struct FakeNative::Impl {
         return static_cast<int>(path.size());
     }
 
+    static int lime_font_find_for_char(uint32_t, char*, int) {
+        ++fake().charLookups;
+        return 0; // every fake font has the same glyphs: none holds what one lacks
+    }
+
     // --- audio ---
     static lime_audio* lime_audio_decode(const unsigned char* data, size_t size) {
         std::istringstream in;

@@ -138,6 +138,7 @@ public:
     void setFallbackFont(const std::string& path) { fallback_ = path; }
     int openFonts() const { return static_cast<int>(fonts_.size()); }
     int fontOpenCalls = 0; // lime_font_open_file and lime_font_open_memory, whatever they gave
+    int charLookups = 0;   // lime_font_find_for_char calls, which find nothing
 
     // --- audio ---
     static std::string fakeSound(double durationMs);

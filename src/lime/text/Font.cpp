@@ -20,7 +20,7 @@ Font::Font(runtime::NullableString name) : Font(Preset{}, std::move(name)) {}
 Font::Font(Preset preset, runtime::NullableString name)
     : name_(std::move(preset.name)), fontPath_(std::move(preset.fontPath)) {
     if (name) name_ = std::move(name);
-    if (fontPath_) openFile(*fontPath_);
+    if (fontPath_) openFile(*fontPath_, preset.root);
 }
 
 Font::Font(CopyOf copy)
@@ -30,11 +30,12 @@ Font::Font(CopyOf copy)
 
 Font::~Font() { glyphCaches_.clear(); }
 
-void Font::openFile(const std::string& path) {
+void Font::openFile(const std::string& path, const runtime::NullableString& root) {
     fontPathWithoutDirectory_ = fileNamePart(path);
     if (!lime::system::nativeInstalled()) return;
     const auto& api = lime::system::native();
     lime_font* opened = api.lime_font_open_file(path.c_str());
+    if (!opened && root && !root->empty()) opened = api.lime_font_open_file((*root + path).c_str());
     if (!opened) return;
     handle_.reset(opened, HandleCloser{});
     if (!name_ || name_->empty()) {

@@ -5,6 +5,7 @@
 //
 // Construction: a given name replaces `name`; when `__fontPath` is set, the file is opened
 // through the native module with the path as it is (relative paths from the working folder),
+// and when it does not open there and a root folder is preset, as the root followed by the path;
 // `__fontPathWithoutDirectory` becomes its file name part, and with a handle the metrics are read
 // and an empty `name` takes the file's family name. A file that does not open is no error.
 #pragma once
@@ -26,6 +27,8 @@ public:
     struct Preset {
         runtime::NullableString name;
         runtime::NullableString fontPath;
+        // Tried when fontPath does not open as it is: the root followed by fontPath.
+        runtime::NullableString root = std::nullopt;
     };
 
     // Copies every field of `source` (name, paths, metrics) and shares its native handle, so no
@@ -71,7 +74,7 @@ private:
     struct HandleCloser {
         void operator()(lime_font* font) const;
     };
-    void openFile(const std::string& path);
+    void openFile(const std::string& path, const runtime::NullableString& root);
 
     runtime::NullableString name_;
     runtime::NullableString fontPath_;

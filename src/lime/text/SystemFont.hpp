@@ -1,5 +1,5 @@
 // lime.text.SystemFont: the fonts installed on the system, found through the native module
-// (fontconfig's best match on Linux). Main thread only.
+// (fontconfig on Linux, the registry's font list on Windows). Main thread only.
 #pragma once
 
 #include <optional>
@@ -13,6 +13,8 @@ public:
     static bool available();
     // The file of the system font that best matches the family; nothing when there is none.
     static std::optional<std::string> fileFor(const std::string& family);
+    // The file of an installed font that holds the code point; nothing when none does.
+    static std::optional<std::string> fileWith(char32_t codepoint);
 };
 
 } // namespace lime::text

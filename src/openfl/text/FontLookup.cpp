@@ -5,6 +5,8 @@
 #include "openfl/text/Font.hpp"
 #include "runtime/StringKeyMap.hpp"
 
+#include <unordered_map>
+
 namespace openfl::text {
 
 namespace {
@@ -21,6 +23,27 @@ std::shared_ptr<const lime::text::Font> openFor(const std::string& family) {
     const auto fallback = lime::text::SystemFont::fileFor(family);
     return fallback ? lime::text::Font::fromFile(*fallback) : nullptr;
 }
+
+// The fonts that draw code points others lack: per code point (nullptr when none holds it), and
+// per file, so that a file serving many code points is opened once.
+struct CodePointFonts {
+    std::unordered_map<char32_t, std::shared_ptr<const lime::text::Font>> byCodePoint;
+    runtime::StringKeyMap<std::shared_ptr<const lime::text::Font>> byFile;
+};
+CodePointFonts& codePointFonts() {
+    static CodePointFonts fonts;
+    return fonts;
+}
+
+std::shared_ptr<const lime::text::Font> openWith(char32_t codepoint) {
+    const auto file = lime::text::SystemFont::fileWith(codepoint);
+    if (!file) return nullptr;
+    auto& byFile = codePointFonts().byFile;
+    if (const auto* known = byFile.get(*file)) return *known;
+    std::shared_ptr<const lime::text::Font> font = lime::text::Font::fromFile(*file);
+    byFile.set(*file, font);
+    return font;
+}
 } // namespace
 
 std::shared_ptr<const lime::text::Font> FontLookup::find(const std::string& family) {
@@ -33,6 +56,20 @@ std::shared_ptr<const lime::text::Font> FontLookup::find(const std::string& fami
     return font;
 }
 
-void FontLookup::reset() { opened().clear(); }
+const lime::text::Glyph* FontLookup::fallbackGlyph(char32_t codepoint, int pixelSize) {
+    if (!lime::text::SystemFont::available()) return nullptr;
+    auto& byCodePoint = codePointFonts().byCodePoint;
+    auto found = byCodePoint.find(codepoint);
+    if (found == byCodePoint.end()) found = byCodePoint.emplace(codepoint, openWith(codepoint)).first;
+    if (!found->second) return nullptr;
+    const lime::text::Glyph& glyph = found->second->glyphs(pixelSize).glyph(codepoint);
+    return glyph.present ? &glyph : nullptr;
+}
+
+void FontLookup::reset() {
+    opened().clear();
+    codePointFonts().byCodePoint.clear();
+    codePointFonts().byFile.clear();
+}
 
 } // namespace openfl::text

@@ -112,12 +112,19 @@ void TextRenderer::drawFrom(std::string_view text) {
         at_ += decoded.length;
         tailTruncated_ = decoded.truncated;
         if (kGutter + penX_ >= width_) continue; // cut at the edge
-        const lime::text::Glyph& glyph = glyphs_->glyph(decoded.codePoint);
+        const lime::text::Glyph& glyph = glyphFor(decoded.codePoint);
         const int lineTop = kGutter + line_ * lineHeight;
         drawGlyph(glyph, static_cast<int>(std::lround(kGutter + penX_)), lineTop + glyphs_->ascent(),
                   lineTop + lineHeight);
         penX_ += glyph.advance;
     }
+}
+
+const lime::text::Glyph& TextRenderer::glyphFor(char32_t codepoint) const {
+    const lime::text::Glyph& own = glyphs_->glyph(codepoint);
+    if (own.present) return own;
+    const lime::text::Glyph* other = FontLookup::fallbackGlyph(codepoint, glyphs_->pixelSize());
+    return other ? *other : own;
 }
 
 void TextRenderer::drawGlyph(const lime::text::Glyph& glyph, int penX, int baseline, int lineBottom) {

@@ -9,7 +9,9 @@
 // of which only the "<" is the break ("br>" begins the next line). No wrapping: a line is cut at
 // the box's edge. Lines are stacked from 2 pixels below the top, one line height apart, and drawn
 // only when their bottom lies within the box's height less 2 pixels; the first line always is.
-// Text starts 2 pixels from the left edge. Colour: the format's low 24 bits.
+// Text starts 2 pixels from the left edge. A code point the font has no glyph for is drawn with
+// an installed font's glyph, at the same pen place and baseline, and advances by that glyph's
+// advance. Colour: the format's low 24 bits.
 #pragma once
 
 #include "lime/graphics/Image.hpp"
@@ -44,6 +46,8 @@ private:
     void restart(const TextFormat& format, int width, int height,
                  std::shared_ptr<const lime::text::Font> font);
     void drawFrom(std::string_view text);
+    // The font's glyph, or where it has none, an installed font's (FontLookup::fallbackGlyph).
+    const lime::text::Glyph& glyphFor(char32_t codepoint) const;
     void drawGlyph(const lime::text::Glyph& glyph, int penX, int baseline, int lineBottom);
     // Makes the picture at least `rows` tall (at most the box), keeping what it shows.
     void growTo(int rows);
