@@ -7,8 +7,7 @@ HannariOpenflFontAsset::HannariOpenflFontAsset()
     : openfl::text::Font(Preset{GameFont::name, GameFont::path, lime::utils::Assets::defaultRootPath},
                          std::nullopt) {}
 
-HannariOpenflFontAsset::HannariOpenflFontAsset(Empty)
-    : openfl::text::Font(Preset{}, std::nullopt) {}
+HannariOpenflFontAsset::HannariOpenflFontAsset(Empty) : openfl::text::Font(Preset{}, std::nullopt) {}
 
 runtime::ClassInfo HannariOpenflFontAsset::classInfo() {
     using Self = HannariOpenflFontAsset;

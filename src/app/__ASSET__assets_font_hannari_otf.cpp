@@ -7,8 +7,7 @@ HannariFontAsset::HannariFontAsset()
     : lime::text::Font(Preset{GameFont::name, GameFont::path, lime::utils::Assets::defaultRootPath},
                        std::nullopt) {}
 
-HannariFontAsset::HannariFontAsset(Empty)
-    : lime::text::Font(Preset{}, std::nullopt) {}
+HannariFontAsset::HannariFontAsset(Empty) : lime::text::Font(Preset{}, std::nullopt) {}
 
 runtime::ClassInfo HannariFontAsset::classInfo() {
     using Self = HannariFontAsset;
