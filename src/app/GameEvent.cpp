@@ -13,10 +13,29 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 namespace {
 constexpr double kTypingDelayMs = 10;
 constexpr char kEndMark[] = "[end]";
+
+// The text in pieces of `count` code points, the last one shorter; a count below 1 gives an empty
+// piece and then the whole text, as a single cut at 0 does. The text must measure (utf8Length).
+std::vector<std::string> cutEvery(std::string_view text, int32_t count) {
+    if (count < 1) return {std::string(), std::string(text)};
+    std::vector<std::string> pieces;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = start;
+        for (int32_t n = 0; n < count && end < text.size(); ++n)
+            end += static_cast<size_t>(runtime::utf8SequenceLength(static_cast<unsigned char>(text[end])));
+        end = std::min(end, text.size());
+        pieces.emplace_back(text.substr(start, end - start));
+        start = end;
+    }
+    return pieces;
+}
 } // namespace
 
 int32_t GameEvent::_TextSpeedMax = 1;
@@ -93,14 +112,19 @@ void GameEvent::readLine() {
     }
 }
 
+// The line is cut into all its pieces at once, which are the lines that cutting each rest again
+// would give: a rest cut one piece at a time was copied whole for every piece, so a long line
+// cost time and memory in the square of its length. The line has been measured whole, so no
+// piece can fail to decode later.
 void GameEvent::cutLongLine() {
     const int32_t length = runtime::utf8Length(_line);
     if (length - 1 < _txt_wc) return;
-    std::string rest = runtime::utf8Substring(_line, _txt_wc, length - _txt_wc);
-    _line = runtime::utf8Substring(_line, 0, _txt_wc);
+    std::vector<std::string> pieces = cutEvery(*_line, _txt_wc);
+    _line = std::move(pieces.front());
     if (!_allLine) _allLine.emplace();
     const auto at = static_cast<size_t>(std::clamp(_count_line, 0, lineCount()));
-    _allLine->insert(_allLine->begin() + static_cast<std::ptrdiff_t>(at), std::move(rest));
+    _allLine->insert(_allLine->begin() + static_cast<std::ptrdiff_t>(at),
+                     std::make_move_iterator(pieces.begin() + 1), std::make_move_iterator(pieces.end()));
     _endflag = false;
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -260,6 +261,27 @@ TEST_F(PlayerFixture, CutRestIsInsertedAsTheNextLine) {
     EXPECT_EQ(*player->_allLine, (std::vector<std::string>{A20 + "xy", "xy", "Z"}));
     EXPECT_EQ(player->_line, A20);
     EXPECT_EQ(player->_count_line, 1);
+}
+
+TEST_F(PlayerFixture, VeryLongLineIsTypedInPiecesOfTwentyCodePoints) {
+    // Code points of one to four bytes in turn; a last piece of 3 code points, then a short line.
+    const std::string units[] = {"a", "\xC3\xA9", KANA, "\xF0\x9F\x98\x80"};
+    const int length = 20 * 5000 + 3;
+    std::vector<std::string> pieces((length + 19) / 20);
+    for (int i = 0; i < length; ++i) pieces[static_cast<size_t>(i / 20)] += units[i % 4];
+    std::string line;
+    for (const std::string& piece : pieces) line += piece;
+    player->start(line + "\nZ");
+    for (size_t first = 0; first < pieces.size(); first += 10) {
+        if (first > 0) player->next(); // the next page, its first code point waiting for a tick
+        player->next();                // the rest of the page at once
+        std::string page;
+        for (size_t p = first; p < std::min(first + 10, pieces.size()); ++p) page += pieces[p];
+        if (first + 10 > pieces.size()) page += "Z";
+        ASSERT_EQ(field->text(), page) << "page from piece " << first;
+    }
+    EXPECT_TRUE(player->checkEvent());
+    EXPECT_EQ(player->_count_text, 2);
 }
 
 // --- invalid UTF-8 ---

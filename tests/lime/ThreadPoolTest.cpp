@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,28 @@ TEST(ThreadPool, ACompletionThatThrowsLeavesTheRestForTheNextUpdate) {
     EXPECT_FALSE(second);
     pool.update();
     EXPECT_TRUE(second);
+}
+
+TEST(ThreadPool, AWorkThatThrowsStillCompletesAndTheWorkerGoesOn) {
+    testsupport::FakeNative fake;
+    lime::app::Application app;
+    ThreadPool atOnce;
+    bool completedInline = false;
+    atOnce.queue([] { throw std::bad_alloc(); }, [&] { completedInline = true; });
+    EXPECT_TRUE(completedInline);
+
+    lime_window_config config{};
+    app.addWindow(std::make_shared<lime::ui::Window>(app, fake.table().lime_window_create(&config), "t"));
+    ThreadPool pool;
+    std::vector<int> completed;
+    bool secondRan = false;
+    pool.queue([] { throw std::bad_alloc(); }, [&] { completed.push_back(1); });
+    pool.queue([] { throw 7; }, [&] { completed.push_back(2); });
+    pool.queue([&] { secondRan = true; }, [&] { completed.push_back(3); });
+    pool.waitIdle();
+    app.onUpdate.dispatch(16);
+    EXPECT_EQ(completed, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(secondRan);
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 // textures made from it are keyed by the image and re-uploaded when version() changes, which
 // every pixel write bumps. An image may hold no pixel data (a picture that did not decode):
 // then width and height are 0.
-// Threads: an image belongs to one thread at a time, and nothing in it is locked. The loading
-// thread makes images and hands them over whole; from then on only the main thread reads or
-// writes them. Even a read may make the pixels (see below), so two threads never share one.
+// Threads: main thread only, and nothing in it is locked. The loading thread only reads a picture
+// file's bytes; the image is made from them in the load's completion, on the main thread, as the
+// native decoder must be called there. Even a read may make the pixels (see below).
 // Until its first write, a picture of one colour is held as that colour and a decoded file as
 // the file's bytes: the pixels are made when they are read, and can be let go again once a
 // texture holds them (releasePixels), because they can be made again the same.

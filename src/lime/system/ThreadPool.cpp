@@ -4,6 +4,17 @@
 
 namespace lime::system {
 
+namespace {
+// A job's failure is its completion's to see, in what the work left in its captures (a read that
+// did not finish leaves no bytes): escaping the worker it would end the program.
+void runWork(const ThreadPool::Work& work) {
+    try {
+        work();
+    } catch (...) {
+    }
+}
+} // namespace
+
 ThreadPool::~ThreadPool() {
     {
         std::lock_guard lock(mutex_);
@@ -30,7 +41,7 @@ bool ThreadPool::deferring() {
 
 void ThreadPool::queue(Work work, Completion completion) {
     if (!deferring()) {
-        work();
+        runWork(work);
         completion();
         return;
     }
@@ -49,7 +60,7 @@ void ThreadPool::run() {
         if (stopping_) return;
         Work work = std::move(jobs_[next_].work);
         lock.unlock();
-        work();
+        runWork(work);
         lock.lock();
         jobs_[next_].done = true;
         ++next_;

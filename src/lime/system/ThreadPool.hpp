@@ -5,7 +5,9 @@
 // at once on the calling thread.
 //
 // The work function runs on the worker and must touch nothing but its own captures; the
-// completion may use anything of the main thread.
+// completion may use anything of the main thread. A work function that throws (an allocation
+// that fails, say) ends there, and its completion runs all the same: it tells a job that failed
+// by the results the work did not leave.
 #pragma once
 
 #include <condition_variable>

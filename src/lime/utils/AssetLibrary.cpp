@@ -276,14 +276,15 @@ void AssetLibrary::preloadFromClass(const std::string& id, const Entry& entry, A
     assetLoaded(&id);
 }
 
-// Every file of the group is read in turn; the first that decodes is the audio data.
+// Every file of the group is read in turn; the first that decodes is the audio data. A file the
+// work did not reach (it failed before) stays unread.
 void AssetLibrary::preloadPathGroup(const std::string& id, const Entry& entry) {
-    auto files = std::make_shared<std::vector<std::optional<std::string>>>();
     const std::vector<std::string> paths = *entry.pathGroup;
+    auto files = std::make_shared<std::vector<std::optional<std::string>>>(paths.size());
     const auto keep = std::static_pointer_cast<AssetLibrary>(shared_from_this());
     system::ThreadPool::shared().queue(
         [files, paths] {
-            for (const std::string& path : paths) files->push_back(readFile(path));
+            for (size_t i = 0; i < paths.size(); ++i) (*files)[i] = readFile(paths[i]);
         },
         [keep, id, files, paths] {
             for (size_t i = 0; i < paths.size(); ++i) {
