@@ -164,7 +164,7 @@ def mark(met):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--build", default=os.path.join(HERE, "..", "build-release"),
+    parser.add_argument("--build", default=os.path.join(HERE, "..", "build-bench"),
                         help="a Release build folder (holds game/ and bench/sdl_floor)")
     parser.add_argument("--game", help="the game folder (default: BUILD/game)")
     parser.add_argument("--runs", type=int, default=7)

@@ -23,9 +23,9 @@ ExternalProject_Add(quillfen_host_tools
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${host_dir}
   PREFIX ${host_dir}-steps
-  CMAKE_GENERATOR Ninja
   # The cross compilers come from the toolchain file, which is not passed on, so the build
-  # machine's compilers are found. A unity build: a third of the compile on two cores.
+  # machine's compilers are found. The generator is the outer build's (ExternalProject's default),
+  # and so is its make program. A unity build: a third of the compile on two cores.
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON -DCMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
     -DQUILLFEN_TOOLS_ONLY=ON -DQUILLFEN_TESTS=${QUILLFEN_TESTS} -DQUILLFEN_BENCH=OFF
   BUILD_COMMAND ${host_build_command}

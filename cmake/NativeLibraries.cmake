@@ -7,18 +7,21 @@ foreach(lib ${quillfen_native_libs})
   add_library(quillfen_lib_${lib} INTERFACE)
 endforeach()
 
-# A shipped Windows program keeps its debug information beside the build, not in the game folder
-# (61 MB of the 63 MB of quillfen.exe at RelWithDebInfo): split into debug/NAME.debug, linked back
-# by name, so gdb still finds it.
+# A shipped program keeps its debug information and symbols beside the build, not in the game
+# folder (61 MB of the 63 MB of quillfen.exe at RelWithDebInfo, 32 of the 33 MB of quillfen on
+# Linux): split into debug/NAME.debug, linked back by name. On by default for Windows; on Linux the
+# release folders ask for it (scripts/build-release.sh), and the other builds keep theirs inside,
+# where the sanitizers' symbolizer finds it.
+option(QUILLFEN_SPLIT_DEBUG "Keep the programs' debug information in debug/, out of the game folder" ${WIN32})
 function(quillfen_split_debug_info target)
-  if(NOT WIN32 OR NOT CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
+  if(NOT QUILLFEN_SPLIT_DEBUG OR NOT CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Debug)$")
     return()
   endif()
   set(debug_file ${CMAKE_BINARY_DIR}/debug/$<TARGET_FILE_NAME:${target}>.debug)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/debug
     COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug_file}
-    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${debug_file} $<TARGET_FILE:${target}>
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${debug_file} $<TARGET_FILE:${target}>
     VERBATIM)
 endfunction()
 

@@ -1,69 +1,38 @@
 // Fuzzes the event text player and the text field it types into: arbitrary bytes as a script,
 // then clicks, ticks, redraws and restarts in an order the input picks. The only error allowed
-// is "Invalid UTF8". Fonts come from a trivial in-process native table (box glyphs), so the
-// field's layout and drawing run on every input without the native module.
+// is "Invalid UTF8". Fonts and the clock come from the tests' fake native module, with glyphs of
+// several widths and some code points missing, so the field's layout and drawing run on every
+// input without the real module.
 // Input: byte 0 = n, the next n bytes are the actions, the rest is the script.
-// fuzz-link: quillfen_app
+// fuzz-link: quillfen_app quillfen_fake_native
 #include "app/GameEvent.hpp"
-#include "lime/system/NativeApi.hpp"
 #include "openfl/text/Font.hpp"
 #include "runtime/Error.hpp"
+#include "support/FakeNative.hpp"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// --- a native table with just enough of a font, and a clock ---
-lime_font* const kFont = reinterpret_cast<lime_font*>(static_cast<uintptr_t>(0x1000));
-unsigned char coverage[12 * 16];
-
-lime_font* openFile(const char*) { return kFont; }
-void closeFont(lime_font*) {}
-void metrics(lime_font*, lime_font_metrics* out) {
-    *out = lime_font_metrics{800, -200, 1000, 100, -100, 50, 1000};
-}
-const char* family(lime_font*) { return "Fuzz"; }
-void lineMetrics(lime_font*, int, int* ascent, int* descent, int* lineHeight) {
-    *ascent = 12, *descent = 4, *lineHeight = 16;
-}
-int renderGlyph(lime_font*, uint32_t codepoint, int, lime_glyph* out) {
-    if (codepoint % 7 == 0) return 0;               // some code points the font lacks
-    const int w = static_cast<int>(codepoint % 13); // glyphs of several widths, some empty
-    *out = lime_glyph{w, 16, 12, static_cast<int>(codepoint % 3) - 1, 13, w + 0.5, coverage};
-    return 1;
-}
-int findFallback(const char*, char*, int) { return 0; }
-int findForChar(uint32_t, char*, int) { return 0; }
-
-// The timers' clock: the table's, moved by the ticks.
-double clockMs = 0;
-double timeMs() { return clockMs; }
-
-const lime::system::NativeApi& fontTable() {
-    static const lime::system::NativeApi table = [] {
-        lime::system::NativeApi t{};
-        t.lime_font_open_file = openFile;
-        t.lime_font_close = closeFont;
-        t.lime_font_get_metrics = metrics;
-        t.lime_font_get_family = family;
-        t.lime_font_get_line_metrics = lineMetrics;
-        t.lime_font_render_glyph = renderGlyph;
-        t.lime_font_find_fallback = findFallback;
-        t.lime_font_find_for_char = findForChar;
-        t.lime_time_ms = timeMs;
-        for (size_t i = 0; i < sizeof coverage; ++i) coverage[i] = static_cast<unsigned char>(i * 37);
-        return t;
-    }();
-    return table;
+// One fake for the whole run, with its font set up once.
+testsupport::FakeNative& native() {
+    static testsupport::FakeNative fake;
+    return fake;
 }
 
 void setUpOnce() {
     static const bool done = [] {
-        lime::system::installNative(&fontTable());
+        testsupport::FakeNative& fake = native();
+        fake.addFontFile("fuzz.ttf", "Fuzz");
+        fake.glyphWidth = [](uint32_t codepoint, int) -> std::optional<int> {
+            if (codepoint % 7 == 0) return std::nullopt; // some code points the font lacks
+            return static_cast<int>(codepoint % 13);     // glyphs of several widths, some empty
+        };
         openfl::text::Font::registerFont(std::make_shared<openfl::text::Font>(
             openfl::text::Font::Preset{std::string("FuzzFont"), std::string("fuzz.ttf")}, std::nullopt));
         return true;
@@ -75,7 +44,7 @@ void act(uint8_t action, GameEvent& player, openfl::text::TextField& field, cons
     switch (action % 6) {
     case 0:
     case 1: // ticks are the common case
-        clockMs += 10;
+        native().advance(10);
         openfl::utils::Timer::serviceTimers();
         break;
     case 2: player.next(); break;

@@ -6,5 +6,7 @@ dir=${1:-build}
 shift || true
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$dir.configure.log" 2>&1 \
   || { cat "$dir.configure.log"; exit 1; }
+# QUILLFEN_CONFIGURE_ONLY=1 stops here (scripts/package.sh --configure-only).
+[[ ${QUILLFEN_CONFIGURE_ONLY:-0} == 1 ]] && exit 0
 # QUILLFEN_TARGETS narrows the build to some targets (the fuzz build needs only its own).
 cmake --build "$dir" --parallel ${QUILLFEN_TARGETS:+--target $QUILLFEN_TARGETS}

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Packs each build's game folder into one archive for players:
-#   bash scripts/package.sh [--out DIR] [BUILD_DIR...]
+#   bash scripts/package.sh [--out DIR] [--configure-only] [BUILD_DIR...]
 # The Linux game folder becomes quillfen-VERSION-linux-<arch>.tar.gz, the Windows one
 # quillfen-VERSION-windows-x86_64.zip, each unpacking to one folder of that name. Without
-# BUILD_DIR it packs build/ and build-windows/, whichever has a game folder. Archives go to DIR
-# (default dist/). VERSION is the CMake project's.
+# BUILD_DIR it first builds the release folders build-release/ and build-windows-release/
+# (scripts/build-release.sh; an up-to-date folder builds nothing) and packs those; with
+# --configure-only it only configures them and prints their paths. Archives go to DIR (default
+# dist/), each printed with its size. VERSION is the CMake project's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -15,10 +17,12 @@ fail() {
 
 out=$root/dist
 dirs=()
+configure_only=0
 while (($#)); do
   case "$1" in
   --out) (($# >= 2)) || fail "--out needs a folder"; out=$2; shift 2 ;;
-  -h | --help) sed -n '2,7s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  --configure-only) configure_only=1; shift ;;
+  -h | --help) sed -n '2,9s/^# \{0,1\}//p' "$0"; exit 0 ;;
   -*) fail "unknown option $1" ;;
   *) dirs+=("$1"); shift ;;
   esac
@@ -27,11 +31,19 @@ done
 version=$(sed -n 's/^project(quillfen VERSION \([0-9][0-9.]*\)[ )].*/\1/p' "$root/CMakeLists.txt")
 [[ -n $version ]] || fail "no VERSION in the project() line of $root/CMakeLists.txt"
 
+# The players' builds, never the test command's folders (build/ at -O1 with the assertions on).
 if ((${#dirs[@]} == 0)); then
-  for dir in "$root/build" "$root/build-windows"; do
-    [[ -d $dir/game ]] && dirs+=("$dir")
-  done
-  ((${#dirs[@]})) || fail "no game folder to pack: neither build/game nor build-windows/game exists (build first, see README.md)"
+  ((configure_only)) && export QUILLFEN_CONFIGURE_ONLY=1
+  # Their build's progress goes to stderr: standard output is the paths.
+  bash "$root/scripts/build-release.sh" linux >&2
+  bash "$root/scripts/build-release.sh" windows >&2
+  dirs=("$root/build-release" "$root/build-windows-release")
+  if ((configure_only)); then
+    printf '%s\n' "${dirs[@]}"
+    exit 0
+  fi
+elif ((configure_only)); then
+  fail "--configure-only configures the release folders: no BUILD_DIR"
 fi
 
 # The platform follows the executable in the folder; the archive must hold a game that starts.
@@ -74,5 +86,5 @@ for i in "${!dirs[@]}"; do
   rm -f "$archive"
   (cd "$stage" && cmake -E tar "${options[@]}" -- "$name")
   rm -rf "${stage:?}/$name"
-  echo "$archive"
+  echo "$archive $(stat -c %s "$archive" | awk '{ printf "%.1f MiB", $1 / 1048576 }')"
 done

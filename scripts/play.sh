@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what building and running the game needs (only what is missing), builds the game alone,
-# and starts it from the build's output folder.
+# Installs what building and running the game needs (only what is missing), builds the players'
+# game in build-release/ (scripts/build-release.sh: later runs build only what changed), and starts
+# it from that build's output folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh play
-bash scripts/build.sh build -DQUILLFEN_TESTS=OFF -DQUILLFEN_BENCH=OFF
-exec build/game/quillfen "$@"
+bash scripts/build-release.sh linux
+exec build-release/game/quillfen "$@"

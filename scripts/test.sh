@@ -16,11 +16,11 @@ if [[ "${QUILLFEN_SANITIZE:-0}" == 1 ]]; then
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g"
 else
   dir=build
-  # Options named explicitly: the play command configures the same folder without tests (and
-  # keeps these flags). The checks need neither debug information nor full optimisation, which
-  # together cost a third of the compile; they do need the assertions, so no NDEBUG. As a unity
-  # build (the sources of a target compiled a few at a time, in one file) the compile takes half
-  # as long on two cores.
+  # Options named explicitly, whatever the folder was configured with before (the players' builds
+  # have folders of their own). The checks need neither debug information nor full optimisation,
+  # which together cost a third of the compile; they do need the assertions, so no NDEBUG. As a
+  # unity build (the sources of a target compiled a few at a time, in one file) the compile takes
+  # half as long on two cores.
   bash scripts/build.sh "$dir" -DQUILLFEN_SANITIZE=OFF -DQUILLFEN_TESTS=ON -DQUILLFEN_BENCH=ON \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1" -DCMAKE_UNITY_BUILD=ON
 fi

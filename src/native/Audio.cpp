@@ -52,7 +52,9 @@ bool AudioOutput::ready() {
     return state_ != State::Failed;
 }
 
-// Leaves the output closed, to be tried again, when it fails before the opener is on its way.
+// An exception before the opener is on its way (an allocation, a thread that cannot start)
+// leaves the output closed, to be tried again at the next use. Without SDL's events, which are
+// tried once, it has failed for good.
 void AudioOutput::startOpening() {
     finished_.reserve(kChannels);
     // SDL does not lock its hints and subsystem counts: the main thread's share of SDL's set-up
@@ -143,9 +145,10 @@ std::vector<int> AudioOutput::takeFinished() {
         const DeviceLock lock(device_);
         if (finished_.empty()) return taken;
         taken.swap(finished_);
-        finished_.reserve(kChannels); // here, since the audio thread must not allocate
-        for (int channel : taken) voices_[static_cast<size_t>(channel)].release();
+        finished_.reserve(kChannels); // here, so that queueFinished never allocates
     }
+    // Idle and not yet free: the audio thread no longer reads them.
+    for (int channel : taken) voices_[static_cast<size_t>(channel)].release();
     for (int channel : taken) busy_[static_cast<size_t>(channel)] = false;
     return taken;
 }
@@ -165,8 +168,10 @@ int AudioOutput::freeChannel() const {
 int AudioOutput::play(const lime_audio& audio, int passes, double gain, double pan) {
     const int channel = ready() ? freeChannel() : -1;
     if (channel < 0) return -1;
+    Voice& voice = voices_[static_cast<size_t>(channel)];
+    if (!voice.prepare(audio.sound)) return -1; // a free channel's voice is idle: no lock
     const DeviceLock lock(device_);
-    if (!voices_[static_cast<size_t>(channel)].start(audio.sound, passes, gain, pan)) return -1;
+    voice.start(audio.sound, passes, gain, pan);
     busy_[static_cast<size_t>(channel)] = true;
     return channel;
 }

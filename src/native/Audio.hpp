@@ -11,7 +11,10 @@
 // alone while it runs, and only opens the device (paused, so that nothing is mixed before the
 // main thread takes it). The callback runs on SDL's audio thread with the device locked; the
 // device's lock is the one lock of the voices and the completions, so the main thread holds it
-// for every change to them once the device is open.
+// for every change to them that the callback can see once the device is open. An idle voice's
+// conversion is made and freed without it, so that the callback does not wait on those
+// allocations. The callback's own lists never allocate; SDL's converter grows its buffers in the
+// callback while a converted voice's first blocks go through it.
 #pragma once
 
 #include "native/SoundData.hpp"
@@ -78,7 +81,8 @@ private:
     SDL_AudioDeviceID opened_ = 0; // the opener's result, written before openerDone_
     std::atomic<bool> openerDone_{false};
 
-    // The audio thread's, and the main thread's only with the device locked.
+    // The audio thread's, and the main thread's with the device locked (an idle voice's
+    // conversion is the main thread's alone).
     std::array<Voice, kChannels> voices_;
     std::array<int32_t, kBlockFrames * kOutputChannels> mix_{};
     VoiceScratch scratch_{};

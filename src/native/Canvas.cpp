@@ -129,8 +129,8 @@ void mergeNear(std::vector<SDL_Rect>& rects) {
 
 } // namespace
 
-Canvas::Canvas(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer), subBuffer_(renderer) {
+Canvas::Canvas(SDL_Window* window, SDL_Renderer* renderer, ShownSize& shown)
+    : window_(window), renderer_(renderer), shownSize_(shown), subBuffer_(renderer) {
     SDL_RendererInfo info{};
     if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return;
     software_ = std::strcmp(info.name, "software") == 0;
@@ -144,6 +144,19 @@ bool Canvas::Draw::sameAs(const Draw& o) const {
 
 bool Canvas::shown() const {
     return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+// Where the window shows another size than SDL draws at, the viewport is the shown part: the
+// top left of the software renderer's surface, the bottom left of OpenGL's drawable (its rows
+// count from the bottom). SDL resets the viewport when the window's size changes.
+bool Canvas::targetShown(int& w, int& h) {
+    int outputWidth = 0, outputHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return false;
+    w = outputWidth;
+    h = outputHeight;
+    shownSize_.correct(w, h);
+    const SDL_Rect part{0, software_ ? 0 : outputHeight - h, w, h};
+    return SDL_RenderSetViewport(renderer_, &part) == 0;
 }
 
 void Canvas::clear(uint32_t argb) {
@@ -300,7 +313,7 @@ void Canvas::showWhole(int w, int h) {
 
 void Canvas::replayOnScreen(const Frame& frame) {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    targetShown(w, h);
     replay(frame, w, h);
     showWhole(w, h);
 }
@@ -341,7 +354,7 @@ void Canvas::draw(const std::shared_ptr<SDL_Texture>& texture, uint64_t content,
 void Canvas::present() {
     if (shown()) {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        targetShown(w, h);
         if (w != backWidth_ || h != backHeight_) stale_ = true;
         const auto rects = stale_ ? std::nullopt : changes(presented_, drawing_, w, h);
         if (rects && rects->empty()) {
@@ -369,8 +382,8 @@ void Canvas::repaint() {
 
 bool Canvas::read(int x, int y, int width, int height, uint32_t* out) {
     int w = 0, h = 0;
-    if (!out || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || x < 0 || y < 0 || width <= 0 ||
-        height <= 0 || x > w - width || y > h - height)
+    if (!out || !targetShown(w, h) || x < 0 || y < 0 || width <= 0 || height <= 0 || x > w - width ||
+        y > h - height)
         return false;
     const SDL_Rect rect{x, y, width, height};
     if (shown() && backHoldsPresented_ && !stale_ && w == backWidth_ && h == backHeight_)

@@ -1,11 +1,13 @@
 // Canvas: a window's drawing inside the native module. Collects a frame's draws and draws, at
 // present, only what differs from the frame last presented, which it keeps with its textures to
 // compare, to show again (exposed, restored, resized) and to read back; after a change of size
-// or full screen the next frame is drawn whole. Coordinates are drawable pixels. Why it draws as
-// it does: docs/design-notes.md.
+// or full screen the next frame is drawn whole. Coordinates are drawable pixels, of the part of
+// the drawable that the window shows (on X11 with no window manager, a full-screen window shows
+// less than SDL draws into). Why it draws as it does: docs/design-notes.md.
 #pragma once
 
 #include "native/SdlHandles.hpp"
+#include "native/ShownSize.hpp"
 #include "native/SubBufferCopy.hpp"
 
 #include <array>
@@ -18,7 +20,8 @@ namespace native {
 
 class Canvas final {
 public:
-    Canvas(SDL_Window* window, SDL_Renderer* renderer);
+    // shown outlives the canvas.
+    Canvas(SDL_Window* window, SDL_Renderer* renderer, ShownSize& shown);
 
     // Starts a frame cleared to argb; alpha 0 clears to transparent.
     void begin(uint32_t argb);
@@ -61,6 +64,8 @@ private:
     };
 
     bool shown() const;
+    // The drawable's shown size, w x h, which the renderer is then set to draw into.
+    bool targetShown(int& w, int& h);
     void clear(uint32_t argb);
     void fill(const SDL_Rect& rect, uint32_t argb);
     // The rectangle in argb's colour with the given alpha, blended or written as it is.
@@ -83,6 +88,7 @@ private:
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    ShownSize& shownSize_;
     bool software_ = false;
     SubBufferCopy subBuffer_;         // OpenGL on GLX with the MESA copy: the back buffer stays
     bool backHoldsPresented_ = false; // the back buffer holds the presented frame at backWidth_ x backHeight_

@@ -122,7 +122,7 @@ void EventLoop::windowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         window->canvas().invalidate();
         window->canvas().repaint();
-        reportSize(window, event.data1, event.data2);
+        reportSize(window);
         break;
     // The frame on screen is the canvas's to keep: the program draws only when its picture changes.
     case SDL_WINDOWEVENT_EXPOSED:
@@ -147,12 +147,17 @@ void EventLoop::keyDown(const SDL_KeyboardEvent& event) {
     if (window && isAltEnter(event)) window->setFullscreen(!window->fullscreen());
 }
 
+// The shown size is looked at on every turn as well: on X11 it can change with no event of
+// SDL's (a window manager's resize to the size SDL had already made up for full screen).
 void EventLoop::deliverWindowNotices() {
     const std::vector<lime_window*> windows = lime_window::all();
     for (lime_window* window : windows) {
         if (quitting_ || !lime_window::isOpen(window)) continue;
         const std::optional<bool> fullscreen = window->takeFullscreenNotice();
-        if (!fullscreen) continue;
+        if (!fullscreen) {
+            reportSize(window);
+            continue;
+        }
         report(window, LIME_WINDOW_FULLSCREEN, *fullscreen ? 1 : 0, 0);
         if (quitting_ || !lime_window::isOpen(window)) continue;
         // Always followed by the size, changed or not; a window manager that resizes later
@@ -173,7 +178,9 @@ void EventLoop::report(lime_window* window, int type, int width, int height) {
     if (callbacks_->window_event) callbacks_->window_event(user_, window, type, width, height);
 }
 
-void EventLoop::reportSize(lime_window* window, int width, int height) {
+void EventLoop::reportSize(lime_window* window) {
+    int width = 0, height = 0;
+    window->size(&width, &height);
     if (window->noteReportedSize(width, height)) report(window, LIME_WINDOW_RESIZE, width, height);
 }
 

@@ -31,7 +31,8 @@ private:
     void deliverFinishedSounds();
     void runFrame(double now);
     void report(lime_window* window, int type, int width, int height);
-    void reportSize(lime_window* window, int width, int height);
+    // Reports the window's shown size when it differs from the one last reported.
+    void reportSize(lime_window* window);
 
     const lime_app_callbacks* callbacks_ = nullptr;
     void* user_ = nullptr;

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #ifdef _WIN32
 #include "native/Font.hpp"
 
@@ -12,7 +15,9 @@
 #include <iterator>
 #include <vector>
 #else
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 #endif
 
 namespace native {
@@ -144,10 +149,18 @@ std::wstring familyFile(const std::wstring& family) {
 
 } // namespace
 
-std::FILE* openFile(const char* utf8Path, const char* mode) {
+std::FILE* openRegularFile(const char* utf8Path) {
     const std::wstring path = widen(utf8Path);
-    const std::wstring wideMode = widen(mode);
-    return path.empty() ? nullptr : _wfopen(path.c_str(), wideMode.c_str());
+    struct _stat64 status;
+    if (path.empty() || _wstat64(path.c_str(), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)
+        return nullptr;
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    // Checked again on the file opened, in case another took the name's place in between.
+    if (file && (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
 }
 
 std::string findFontFile(const char* family) {
@@ -200,7 +213,14 @@ const char* fileHolding(const FcPattern* font, uint32_t codepoint) {
 
 } // namespace
 
-std::FILE* openFile(const char* utf8Path, const char* mode) { return std::fopen(utf8Path, mode); }
+std::FILE* openRegularFile(const char* utf8Path) {
+    const int fd = ::open(utf8Path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat status;
+    std::FILE* file = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? ::fdopen(fd, "rb") : nullptr;
+    if (!file) ::close(fd);
+    return file;
+}
 
 std::string findFontFile(const char* family) {
     if (!FcInit()) return {};

@@ -8,8 +8,10 @@
 
 namespace native {
 
-// std::fopen for a UTF-8 path; on Windows through the wide name, so that any folder opens.
-std::FILE* openFile(const char* utf8Path, const char* mode);
+// A regular file opened for reading by its UTF-8 name (on Windows through the wide name, so that
+// any folder opens), or null. Anything else is refused without waiting: a named pipe's plain
+// open would block until a writer came, and a device may never end.
+std::FILE* openRegularFile(const char* utf8Path);
 
 // The file of the system's font for a family, as a UTF-8 path, or "" when there is none. Linux
 // asks fontconfig for its best match; Windows reads the installed fonts from the registry and

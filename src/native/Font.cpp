@@ -88,7 +88,7 @@ std::unique_ptr<lime_font> lime_font::adopt(FacePtr face, std::vector<unsigned c
 
 std::unique_ptr<lime_font> lime_font::openFile(const char* path) {
     FT_Library library = native::fontLibrary();
-    std::FILE* file = library && path ? native::openFile(path, "rb") : nullptr;
+    std::FILE* file = library && path ? native::openRegularFile(path) : nullptr;
     if (!file) return nullptr;
     const long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
     if (size <= 0) {

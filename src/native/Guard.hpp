@@ -1,7 +1,9 @@
 // Keeps C++ exceptions inside the module: every exported function (Exports.cpp) runs its entry
 // through guarded(), which turns any exception, an allocation failure included, into the entry
-// point's failure value and an error text on stderr.
+// point's failure value and an error text, on stderr and as the module's last error.
 #pragma once
+
+#include "native/LastError.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -14,10 +16,11 @@ Result guarded(const char* entry, Body&& body, Failure&& failure) noexcept {
     try {
         return std::forward<Body>(body)();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: %s\n", entry, error.what());
+        setLastError(entry, error.what());
     } catch (...) {
-        std::fprintf(stderr, "%s: unknown exception\n", entry);
+        setLastError(entry, "unknown exception");
     }
+    std::fprintf(stderr, "%s\n", lastError());
     return std::forward<Failure>(failure)();
 }
 

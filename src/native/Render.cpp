@@ -1,6 +1,7 @@
 // Textures and drawing: the texture and render entry points, on the window's canvas.
 #include "native/Entries.hpp"
 #include "native/Image.hpp"
+#include "native/LastError.hpp"
 #include "native/Texture.hpp"
 #include "native/Window.hpp"
 
@@ -122,22 +123,36 @@ std::unique_ptr<lime_texture> makeTexture(lime_window* window, int width, int he
     return made;
 }
 
+// The texture for the caller, or the last error's text when there is none.
+lime_texture* made(const char* entry, std::unique_ptr<lime_texture> texture) {
+    if (!texture) setLastError(entry, SDL_GetError());
+    return texture.release();
+}
+
 } // namespace
 
 namespace native::entry {
 
 lime_texture* lime_texture_create(lime_window* window, int width, int height, const uint32_t* pixels) {
-    return makeTexture(window, width, height, [&](lime_texture& t) { return upload(t, pixels); }).release();
+    return made("lime_texture_create",
+                makeTexture(window, width, height, [&](lime_texture& t) { return upload(t, pixels); }));
 }
 
 lime_texture* lime_texture_create_from_image(lime_window* window, const unsigned char* data, size_t size,
                                              int width, int height) {
-    return makeTexture(window, width, height, [&](lime_texture& t) { return uploadDecoded(t, data, size); })
-        .release();
+    return made("lime_texture_create_from_image", makeTexture(window, width, height, [&](lime_texture& t) {
+                    return uploadDecoded(t, data, size);
+                }));
 }
 
-void lime_texture_update(lime_texture* texture, const uint32_t* pixels) {
-    if (texture && texture->texture && pixels) upload(*texture, pixels);
+int lime_texture_update(lime_texture* texture, const uint32_t* pixels) {
+    if (!texture || !texture->texture || !pixels) {
+        setLastError("lime_texture_update", "no texture or no pixels");
+        return 0;
+    }
+    if (upload(*texture, pixels)) return 1;
+    setLastError("lime_texture_update", SDL_GetError());
+    return 0;
 }
 
 void lime_texture_destroy(lime_texture* texture) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace native {
 namespace {
@@ -18,34 +19,61 @@ int32_t scaled(int16_t sample, int32_t gain) {
     return static_cast<int32_t>((static_cast<int64_t>(sample) * gain) >> 16);
 }
 
-// The frames of one put: SDL's converter rounds each put's output down to whole frames and
-// restarts its phase there, so a block that converts to a whole number of frames keeps the
-// timing exact (960 frames at 48 or 32 kHz, 1024 at 22.05 or 11.025 kHz).
+// The input frames SDL's converter (2.26) keeps back for its filter. Its first put gives output
+// only for the frames beyond these, and reads before its buffer when it has fewer; a shorter
+// put is gathered with the next ones into puts of this many frames.
+size_t converterPadding(int rate) {
+    constexpr int64_t kPerZeroCrossing = 512;
+    if (rate == kOutputRate) return 0;
+    if (rate < kOutputRate) return kPerZeroCrossing;
+    return static_cast<size_t>((kPerZeroCrossing * rate + kOutputRate - 1) / kOutputRate);
+}
+
+// The converter restarts its phase at every put and rounds the put's output down to whole
+// frames, so a block that converts to a whole number of frames keeps the timing exact (960
+// frames at 48 or 32 kHz, 1024 at 22.05 or 11.025 kHz, 3709 at 22254 Hz, 44101 at 44101 Hz),
+// and a first put of exactly the padding starts the blocks at the sound's first frame. A rate
+// with no whole block of at most kMaxPutFrames is put in mixing blocks, a frame short in a
+// thousand.
 size_t putBlockFrames(int rate) {
-    const int unit = rate / std::gcd(rate, kOutputRate);
-    return static_cast<size_t>(unit <= kBlockFrames ? kBlockFrames / unit * unit : kBlockFrames);
+    const size_t unit = static_cast<size_t>(rate / std::gcd(rate, kOutputRate));
+    if (unit > kMaxPutFrames) return std::max<size_t>(kBlockFrames, converterPadding(rate));
+    const size_t below = kBlockFrames / unit * unit, padding = converterPadding(rate);
+    return below >= padding && below > 0 ? below : (padding + unit - 1) / unit * unit;
 }
 
 } // namespace
 
-bool Voice::start(const SoundData& sound, int passes, double gain, double pan) {
+bool Voice::prepare(const SoundData& sound) {
     stream_.reset();
-    fedFrames_ = heardFrames_ = 0;
     // Mono and stereo at the output rate are mixed straight from the sound; anything else goes
     // through SDL's converter, which keeps mono mono (it is spread over both sides here).
-    if (sound.rate != kOutputRate || sound.channels > kOutputChannels) {
-        streamChannels_ = std::min(sound.channels, kOutputChannels);
-        stream_.reset(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(sound.channels), sound.rate,
-                                         AUDIO_S16SYS, static_cast<Uint8>(streamChannels_), kOutputRate));
-        if (!stream_) return false;
-        putFrames_ = putBlockFrames(sound.rate);
-    }
+    if (sound.rate == kOutputRate && sound.channels <= kOutputChannels) return true;
+    // Above this SDL's padding overflows its arithmetic.
+    if (sound.rate > kMaxConvertedRate) return false;
+    streamChannels_ = std::min(sound.channels, kOutputChannels);
+    stream_.reset(SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(sound.channels), sound.rate,
+                                     AUDIO_S16SYS, static_cast<Uint8>(streamChannels_), kOutputRate));
+    if (!stream_) return false;
+    putFrames_ = putBlockFrames(sound.rate);
+    firstPutFrames_ = converterPadding(sound.rate);
+    block_.assign(std::max(putFrames_, firstPutFrames_) * static_cast<size_t>(sound.channels), 0);
+    return true;
+}
+
+void Voice::start(const SoundData& sound, int passes, double gain, double pan) {
+    fedFrames_ = heardFrames_ = 0;
+    nextPutFrames_ = firstPutFrames_ > 0 ? firstPutFrames_ : putFrames_;
     sound_ = &sound;
     position_ = 0;
     passesLeft_ = std::max(passes, 1);
     left_ = sideGain(gain, pan);
     right_ = sideGain(gain, -pan);
-    return true;
+}
+
+void Voice::release() {
+    stream_.reset();
+    std::vector<int16_t>().swap(block_);
 }
 
 void Voice::stop() {
@@ -98,7 +126,7 @@ bool Voice::mixConverted(int32_t* mix, int frames, VoiceScratch& scratch) {
         }
         const int bytes = SDL_AudioStreamGet(stream_.get(), scratch.converted.data(), wanted * frameBytes);
         if (bytes < 0) return false;
-        if (bytes == 0 && !feed(scratch)) return false;
+        if (bytes == 0 && !feed()) return false;
         add(scratch.converted.data(), bytes / frameBytes, streamChannels_, mix + done * kOutputChannels);
         done += bytes / frameBytes;
         heardFrames_ += static_cast<uint64_t>(bytes / frameBytes);
@@ -107,14 +135,15 @@ bool Voice::mixConverted(int32_t* mix, int frames, VoiceScratch& scratch) {
 }
 
 // One block into the converter: the sound while passes are left, silence after them.
-bool Voice::feed(VoiceScratch& scratch) {
+bool Voice::feed() {
     const size_t channels = static_cast<size_t>(sound_->channels);
-    const size_t got = passesLeft_ > 0 ? read(scratch.source.data(), putFrames_) : 0;
+    const size_t frames = std::exchange(nextPutFrames_, putFrames_);
+    const size_t got = passesLeft_ > 0 ? read(block_.data(), frames) : 0;
     fedFrames_ += got;
-    std::fill(scratch.source.begin() + static_cast<std::ptrdiff_t>(got * channels),
-              scratch.source.begin() + static_cast<std::ptrdiff_t>(putFrames_ * channels), int16_t{0});
-    const int bytes = static_cast<int>(putFrames_ * channels * sizeof(int16_t));
-    return SDL_AudioStreamPut(stream_.get(), scratch.source.data(), bytes) == 0;
+    std::fill(block_.begin() + static_cast<std::ptrdiff_t>(got * channels),
+              block_.begin() + static_cast<std::ptrdiff_t>(frames * channels), int16_t{0});
+    const int bytes = static_cast<int>(frames * channels * sizeof(int16_t));
+    return SDL_AudioStreamPut(stream_.get(), block_.data(), bytes) == 0;
 }
 
 // The output frames that the frames fed so far last at the output rate, rounded up.

@@ -4,6 +4,7 @@
 
 #include "native/Entries.hpp"
 #include "native/Immortal.hpp"
+#include "native/LastError.hpp"
 #include "native/SdlRuntime.hpp"
 
 #include <algorithm>
@@ -88,13 +89,13 @@ uint32_t clearColourOf(const lime_window_config& c) {
 using namespace native;
 
 lime_window::lime_window(WindowPtr window, RendererPtr renderer, uint32_t clear)
-    : window_(std::move(window)), renderer_(std::move(renderer)), canvas_(window_.get(), renderer_.get()),
-      clear_(clear) {
+    : window_(std::move(window)), renderer_(std::move(renderer)), shown_(window_.get()),
+      canvas_(window_.get(), renderer_.get(), shown_), clear_(clear) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_.get(), &info);
     contextType_ = info.name && std::strcmp(info.name, "opengl") == 0 ? "opengl" : "software";
     SDL_SetWindowData(window_.get(), kWindowDataKey, this);
-    SDL_GetWindowSize(window_.get(), &reportedWidth_, &reportedHeight_);
+    size(&reportedWidth_, &reportedHeight_);
 }
 
 std::unique_ptr<lime_window> lime_window::create(const lime_window_config& c) {
@@ -142,9 +143,10 @@ bool lime_window::isOpen(const lime_window* window) {
 
 void lime_window::setTitle(const char* title) { SDL_SetWindowTitle(window_.get(), title ? title : ""); }
 
-void lime_window::size(int* width, int* height) const {
+void lime_window::size(int* width, int* height) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
+    shown_.correct(w, h);
     if (width) *width = w;
     if (height) *height = h;
 }
@@ -181,7 +183,9 @@ bool lime_window::noteReportedSize(int width, int height) {
 namespace native::entry {
 
 lime_window* lime_window_create(const lime_window_config* config) {
-    return config ? lime_window::create(*config).release() : nullptr;
+    lime_window* made = config ? lime_window::create(*config).release() : nullptr;
+    if (!made) setLastError("lime_window_create", config ? SDL_GetError() : "no configuration");
+    return made;
 }
 
 void lime_window_close(lime_window* window) { std::unique_ptr<lime_window> closing(window); }

@@ -33,7 +33,8 @@ struct lime_window final {
     const char* contextType() const { return contextType_.c_str(); }
 
     void setTitle(const char* title);
-    void size(int* width, int* height) const;
+    // What the window shows, which SDL's size may not be (ShownSize).
+    void size(int* width, int* height);
     double scale() const;
     bool fullscreen() const;
     // Changes the mode; the change is reported by the event loop (takeFullscreenNotice).
@@ -50,6 +51,7 @@ private:
 
     native::WindowPtr window_;
     native::RendererPtr renderer_;
+    native::ShownSize shown_;
     native::Canvas canvas_;
     uint32_t clear_; // the background, or transparent
     std::string contextType_;

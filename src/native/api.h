@@ -1,6 +1,7 @@
 /* The native module's C ABI: window and event loop, drawing, picture, font and audio decoding,
- * audio output. The program loads the module by name at start-up and resolves every entry point
- * listed in LIME_NATIVE_API into one table (lime::system::NativeApi); nothing else crosses.
+ * audio output. The program loads the module by name at start-up, refuses it unless its
+ * lime_api_version is this build's, and resolves every entry point listed in LIME_NATIVE_API into
+ * one table (lime::system::NativeApi); nothing else crosses.
  *
  * Conventions:
  * - Pixels are 32-bit 0xAARRGGBB with straight (not premultiplied) alpha, rows top to bottom,
@@ -87,7 +88,7 @@ typedef struct lime_glyph {
  * one list: the module generates the exported functions from it, the loader resolves them by these
  * names. No C++ exception or allocation failure crosses an entry point: the function then returns
  * its failure value (entry points of type void return nothing) and writes an error text, the
- * entry point's name and what failed, to stderr. */
+ * entry point's name and what failed, to stderr and as lime_get_error's text. */
 #define LIME_NOTHING /* the failure value of an entry point of type void */
 #define LIME_NATIVE_API(X)                                                                                   \
     /* event loop and time. exec runs until quit and returns its code; -1 when called from inside            \
@@ -124,8 +125,8 @@ typedef struct lime_glyph {
     X(lime_texture*, lime_texture_create_from_image,                                                         \
       (lime_window * window, const unsigned char* data, size_t size, int width, int height),                 \
       (window, data, size, width, height), NULL)                                                             \
-    X(void, lime_texture_update, (lime_texture * texture, const uint32_t* pixels), (texture, pixels),        \
-      LIME_NOTHING)                                                                                          \
+    /* 1 when the pixels are in the texture; 0 when not, and the texture keeps what it showed */             \
+    X(int, lime_texture_update, (lime_texture * texture, const uint32_t* pixels), (texture, pixels), 0)      \
     X(void, lime_texture_destroy, (lime_texture * texture), (texture), LIME_NOTHING)                         \
     X(void, lime_render_begin, (lime_window * window, uint32_t argb), (window, argb), LIME_NOTHING)          \
     /* draws after this, until the next begin, show only inside the rectangle (window pixels) */             \
@@ -179,14 +180,32 @@ typedef struct lime_glyph {
     X(int, lime_audio_play, (lime_audio * audio, int passes, double gain, double pan),                       \
       (audio, passes, gain, pan), -1)                                                                        \
     X(void, lime_audio_pause_all, (void), (), LIME_NOTHING)                                                  \
-    X(void, lime_audio_resume_all, (void), (), LIME_NOTHING)
+    X(void, lime_audio_resume_all, (void), (), LIME_NOTHING)                                                 \
+    /* the error text of the last entry point that failed (its name and what failed), "" before any;         \
+       valid until the next failure */                                                                       \
+    X(const char*, lime_get_error, (void), (), "")
 
 #define LIME_NATIVE_DECLARE(ret, name, params, ...) LIME_EXPORT ret name params;
 LIME_NATIVE_API(LIME_NATIVE_DECLARE)
 #undef LIME_NATIVE_DECLARE
 
+/* The interface version, exported as data so that the loader can read it before it calls
+ * anything: a hash of every entry point's result type, name and parameters as the list spells
+ * them, so that any change of the list changes it. */
+LIME_EXPORT extern const uint64_t lime_api_version;
+
 #ifdef __cplusplus
 }
+
+#define LIME_NATIVE_SIGNATURE(ret, name, params, ...) #ret " " #name #params "\n"
+/* FNV-1a over the list's signatures: the value of lime_api_version in a module of this build. */
+constexpr uint64_t lime_api_version_of_this_build() {
+    constexpr const char signatures[] = LIME_NATIVE_API(LIME_NATIVE_SIGNATURE);
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : signatures) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+    return hash;
+}
+#undef LIME_NATIVE_SIGNATURE
 #endif
 
 #endif /* QUILLFEN_NATIVE_API_H */

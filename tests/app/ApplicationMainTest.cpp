@@ -239,7 +239,7 @@ TEST_F(CreateRun, AnErrorBeforeTheLoopLeavesCreateAndNoLoopRuns) {
         ApplicationMain::create(config());
         FAIL() << "create returned";
     } catch (const runtime::Error& e) {
-        EXPECT_EQ(e.text(), "Could not create window");
+        EXPECT_EQ(e.text(), "Could not create window: lime_window_create: failed as asked");
     }
     EXPECT_EQ(fake.execCalls(), 0);
 }

@@ -7,6 +7,7 @@ passes; the reason otherwise."""
 import argparse
 import contextlib
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -243,16 +244,20 @@ def stop(proc):
 
 
 BOX_FAILED = "(the message box could not be shown: "
+MODULE_NOT_LOADED = "Native module not loaded: "
 # The font SDL's X11 message box asks the server for.
 BOX_FONT = "-*-*-medium-r-normal--*-120-*-*-*-*-iso10646-1"
 
 
 def check_fallback_error(err, text):
-    """Standard error of a program that could not show its "Error" box: the error's line, then
-    the line with the reason the box could not be made."""
+    """Standard error of a program that could not show its "Error" box: the loader's reasons for
+    the modules it did not take, if any, the error's line, then the line with the reason the box
+    could not be made. Returns the loader's reasons."""
     lines = err.splitlines()
-    check(len(lines) == 2 and lines[0] == "Error: " + text and lines[1].startswith(BOX_FAILED),
-          "stderr %r" % err)
+    reasons = lines[:-2]
+    check(len(lines) >= 2 and lines[-2] == "Error: " + text and lines[-1].startswith(BOX_FAILED)
+          and all(line.startswith(MODULE_NOT_LOADED) for line in reasons), "stderr %r" % err)
+    return [line[len(MODULE_NOT_LOADED):] for line in reasons]
 
 
 def copy_game(game_dir, into, module=None):
@@ -315,7 +320,27 @@ def missing_module_reports_on_stderr(args, tmp):
     game = copy_game(args.game, tmp)
     code, _, err = wait_exit(start_game(game, None))
     check(code == 255, "exit code %s" % code)
-    check_fallback_error(err, "Could not load module lime@lime_app_exec")
+    reasons = check_fallback_error(err, "Could not load module lime@lime_app_exec")
+    # The system loader's own text for every file tried, the program's folder first.
+    check(len(reasons) == 6 and reasons[0].startswith(os.path.join(game, "lime.so") + ": ")
+          and all("No such file" in reason for reason in reasons), "reasons %r" % reasons)
+
+
+def module_of_another_build_is_refused_as_a_missing_one(args, tmp):
+    """Modules whose entry points all abort when called: without an interface version and with
+    another one. Each is refused before anything of it runs, with the missing module's text."""
+    cases = [(args.foreign, "no interface version (lime_api_version), this program wants 0x"),
+             (args.foreign_version, "interface version 0x0123456789abcdef, this program wants 0x")]
+    for index, (module, reason) in enumerate(cases):
+        into = os.path.join(tmp, str(index))
+        os.mkdir(into)
+        game = copy_game(args.game, into, module=module)
+        code, _, err = wait_exit(start_game(game, None))
+        check(code == 255, "%s: exit code %s, stderr %r" % (module, code, err))
+        reasons = check_fallback_error(err, "Could not load module lime@lime_app_exec")
+        wanted = re.escape(os.path.join(game, "lime.so") + ": " + reason) + "(?!0123456789abcdef)[0-9a-f]{16}"
+        check(len(reasons) == 1 and re.fullmatch(wanted, reasons[0]), "%s: reasons %r" % (module, reasons))
+        check("called" not in err, "%s: an entry point ran: %r" % (module, err))
 
 
 def missing_module_shows_error_box(args, tmp):
@@ -717,22 +742,49 @@ def keeps_playing(display, proc, window, seconds):
         time.sleep(0.05)
 
 
+# Points near the play area's four corners, clear of the affection display (top left).
+PLAY_AREA_CORNERS = [(3, 30), (796, 3), (3, 596), (796, 596)]
+
+
+def expect_play_area_whole(display, proc, window, what):
+    """Waits until the 800 x 600 window shows the one-colour title picture at its four corners:
+    the play area, unscaled and unshifted (a drifting square may lie over a corner for a moment)."""
+    want = content_pack.PICTURES["back"]
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        check_running(proc)
+        size = window_geometry(display, window)
+        data = window_rgb(display, window) if size == (800, 600) else b""
+        found = [tuple(data[(y * 800 + x) * 3:(y * 800 + x) * 3 + 3]) for x, y in PLAY_AREA_CORNERS] if data else []
+        if found and all(content_pack.colour_near(c, want) for c in found):
+            return
+        check(time.monotonic() < deadline, "%s: the window is %s and shows %r at the corners %r of the play area"
+              % (what, size, found, PLAY_AREA_CORNERS))
+        time.sleep(0.1)
+
+
 def full_screen_without_a_window_manager(args, tmp, path):
-    """On an X server with no window manager the game goes full screen, started so and by
-    Alt+Enter from a normal window and back, keeps running, and exits 0 on the close request."""
-    for start in (["--window-fullscreen=true"], []):
-        with Xvfb() as x:
-            proc = start_game(args.game, x.display, extra_env={"SDL_AUDIODRIVER": "dummy"}, arguments=start + path)
+    """On a 1280 x 1024 X server with no window manager the X window keeps its 800 x 600 in full
+    screen, while SDL reports the screen's size: started full screen, resizable or not, the window
+    shows the whole play area, also after Alt+Enter out of full screen and in again; the program
+    keeps running and exits 0 on the close request."""
+    game = content_pack.pack_game(args.game, tmp, args.manifest_tool)
+    for fixed in ([], ["--window-resizable=false"]):
+        arguments = ["--window-fullscreen=true", "--window-background=0xFFFF00"] + fixed + path
+        what = " ".join(path + fixed) or "OpenGL"
+        with Xvfb(screen="1280x1024x24") as x:
+            proc = start_game(game, x.display, extra_env={"SDL_AUDIODRIVER": "dummy"}, arguments=arguments)
             try:
                 out = Output(proc)
                 window = wait_for_window(x.display, proc, "...quillfen...")
-                keeps_playing(x.display, proc, window, 2.0)
-                for _ in ([] if start else [1, 2]):
-                    alt_enter(x.display, window)
-                    keeps_playing(x.display, proc, window, 1.5)
+                for state in ("full screen", "windowed", "full screen again"):
+                    if state != "full screen":
+                        alt_enter(x.display, window)
+                    keeps_playing(x.display, proc, window, 0.5)
+                    expect_play_area_whole(x.display, proc, window, "%s, %s" % (what, state))
                 close_window(args, x.display, window)
                 code, err = out.wait_exit()
-                check(code == 0, "%s%s: exit code %s, stderr %r" % (path or "OpenGL", start, code, err[-400:]))
+                check(code == 0, "%s: exit code %s, stderr %r" % (what, code, err[-400:]))
             finally:
                 stop(proc)
 
@@ -748,7 +800,7 @@ def full_screen_without_a_window_manager_software(args, tmp):
 CASES = {f.__name__: f for f in [
     window_is_800_by_600_titled_quillfen, window_manager_close_exits_zero, starts_from_another_working_folder,
     missing_module_reports_on_stderr, missing_module_shows_error_box,
-    module_without_entry_points_names_the_missing_one, planted_module_in_working_folder_is_not_loaded,
+    module_of_another_build_is_refused_as_a_missing_one, module_without_entry_points_names_the_missing_one, planted_module_in_working_folder_is_not_loaded,
     planted_module_is_ignored_beside_the_real_one, game_is_played_through, shipped_game_is_played_through,
     starts_from_a_folder_named_in_japanese, story_text_from_another_working_folder,
     title_squares_leave_no_trails, full_screen_without_a_window_manager_opengl,
@@ -774,6 +826,8 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--xclose", required=True)
     parser.add_argument("--stub", help="the stand-in module of the cases that plant one")
+    parser.add_argument("--foreign", help="a module of another build, without an interface version")
+    parser.add_argument("--foreign-version", help="a module of another build, with another version")
     parser.add_argument("--manifest-tool", required=True)
     parser.add_argument("--wine", help="wine64, to run the Windows game folder's quillfen.exe")
     parser.add_argument("--wine-prefix", help="the Wine prefix, used by one case at a time")

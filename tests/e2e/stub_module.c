@@ -1,6 +1,7 @@
-/* A stand-in for the native module that has only its first entry point. Loading it runs its
- * constructor, which writes "loaded" to the file named by QUILLFEN_STUB_MARKER (when set), so a
- * test can tell whether the program opened it at all. */
+/* A stand-in for the native module with this build's interface version (linked in beside this
+ * file) and only the first entry point. Loading it runs its constructor, which writes "loaded" to
+ * the file named by QUILLFEN_STUB_MARKER (when set), so a test can tell whether the program
+ * opened it at all. */
 #include <stdio.h>
 #include <stdlib.h>
 

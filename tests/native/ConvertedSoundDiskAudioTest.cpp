@@ -136,8 +136,9 @@ protected:
         };
         api.lime_app_exec(&callbacks, &wait, 1000);
         if (!wait.done) return {};
-        // The voice starts at the device's next buffer or soon after.
-        std::vector<Frame> heard = readFrom(mark, 64 * kDeviceFrames + length + kAfter);
+        // The voice starts at the device's next buffer or soon after: later on a busy machine,
+        // where the main thread may wait long between the mark and the start.
+        std::vector<Frame> heard = readFrom(mark, recorded() - mark);
         size_t first = 0;
         while (first < heard.size() && heard[first] == Frame{0, 0}) ++first;
         if (first + length + kAfter > heard.size()) return {};
@@ -173,7 +174,9 @@ protected:
 TEST_P(ConvertedSoundDiskAudioTest, EveryPassIsHeardWholeAndPassesSoundLikeTheLongerFile) {
     const int rate = GetParam();
     // Shorter than a block of the converter, and either side of the block boundaries of its input.
-    const size_t lengths[] = {300, 959, 960, 961, 1023, 1024, 1025, 1600};
+    // And 2.25 s, some of the converter's blocks at any rate (99225 frames at 44101 Hz came out
+    // 93 short in 1024-frame puts).
+    const size_t lengths[] = {300, 959, 960, 961, 1023, 1024, 1025, 1600, static_cast<size_t>(rate) * 9 / 4};
     for (int channels : {1, 2}) {
         for (size_t frames : lengths) {
             for (int passes : {1, 2, 3}) {
@@ -183,8 +186,10 @@ TEST_P(ConvertedSoundDiskAudioTest, EveryPassIsHeardWholeAndPassesSoundLikeTheLo
                 const size_t length = outputLength(frames * static_cast<size_t>(passes), rate);
                 const std::vector<Frame> heard = hear(wav(rate, channels, frames), passes, length);
                 ASSERT_FALSE(heard.empty()) << name << ": not heard to its end";
-                // Sounding up to the last frame, which the converter's filter may take to zero.
-                for (size_t i = 0; i + 1 < length; ++i) {
+                // Sounding up to the end, where the converter's filter may take the frames of
+                // the last input frame toward zero.
+                const size_t fading = static_cast<size_t>((kOutputRate + rate - 1) / rate);
+                for (size_t i = 0; i + fading < length; ++i) {
                     ASSERT_GT(heard[i].left, 1000) << name << ": frame " << i << " of " << length;
                     ASSERT_GT(heard[i].right, 1000) << name << ": frame " << i << " of " << length;
                 }
@@ -210,7 +215,11 @@ TEST_P(ConvertedSoundDiskAudioTest, EveryPassIsHeardWholeAndPassesSoundLikeTheLo
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, ConvertedSoundDiskAudioTest,
-                         ::testing::Values(11025, 22050, 32000, 44100, 48000),
+                         // The last five have no whole block near the mixing block's size
+                         // (44101, 11127 and 22254 Hz), or one below the converter's padding
+                         // (96 kHz).
+                         ::testing::Values(11025, 22050, 32000, 44100, 48000, 8000, 11127, 22254, 44101,
+                                           96000),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param);
                          });

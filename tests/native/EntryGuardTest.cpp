@@ -98,6 +98,7 @@ protected:
             EXPECT_TRUE(failure || !returnsValue)
                 << entry << ": allocation " << nth << " failed, yet no failure value came back";
             EXPECT_EQ(text, entry + ": std::bad_alloc\n") << "allocation " << nth;
+            EXPECT_EQ(api.lime_get_error(), entry + ": std::bad_alloc") << "allocation " << nth;
         }
         EXPECT_GT(nth, 1) << entry << " allocated nothing: the case plants no failure";
     }

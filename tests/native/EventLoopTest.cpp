@@ -142,8 +142,11 @@ TEST_F(WindowEventTest, MouseAndWindowEventsReachTheCallbacks) {
     sdl.pushMotion(id, 30, 40);
     sdl.pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_GAINED);
     sdl.pushWindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST);
-    sdl.pushWindowEvent(id, SDL_WINDOWEVENT_SIZE_CHANGED, 200, 150);
+    sdl.setWindowSize(id, 200, 150);                                 // SDL queues its own size event
     sdl.pushWindowEvent(id, SDL_WINDOWEVENT_SIZE_CHANGED, 200, 150); // same size again: once
+    // The size reported is the window's: one that SDL made up (as for full screen with no
+    // window manager on X11) is not.
+    sdl.pushWindowEvent(id, SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480);
     sdl.pushWindowEvent(id, SDL_WINDOWEVENT_LEAVE);
     sdl.pushWindowEvent(id, SDL_WINDOWEVENT_CLOSE);
     sdl.pushWindowEvent(id + 100, SDL_WINDOWEVENT_CLOSE); // no such window

@@ -11,6 +11,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -178,6 +183,25 @@ TEST(FontDamage, DataThatIsNoFontOpensNothing) {
 #endif
     EXPECT_EQ(api.lime_font_open_file("/nonexistent/font.ttf"), nullptr);
     EXPECT_EQ(api.lime_font_open_file(nullptr), nullptr);
+}
+
+// A font path that names no regular file opens nothing, at once: a named pipe's plain open would
+// wait for a writer without end, and a device would be read without end.
+TEST(FontDamage, WhatIsNoRegularFileOpensNothingWithoutWaiting) {
+    const auto& api = testsupport::loadRealNative();
+    testsupport::TempAssets dir;
+    std::filesystem::create_directories(dir.path("folder.otf"));
+    std::vector<std::string> paths{dir.path("folder.otf")};
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo(dir.path("pipe.otf").c_str(), 0600), 0);
+    paths.push_back(dir.path("pipe.otf"));
+    paths.push_back("/dev/zero");
+#endif
+    for (const std::string& path : paths) {
+        lime_font* opened = api.lime_font_open_file(path.c_str());
+        EXPECT_EQ(opened, nullptr) << path;
+        api.lime_font_close(opened);
+    }
 }
 
 uint32_t bigEndian(const Bytes& data, size_t at, size_t bytes) {

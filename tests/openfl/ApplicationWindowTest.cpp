@@ -88,7 +88,7 @@ TEST_F(DisplayApplication, NoNativeWindowIsAnError) {
         app.createWindow(attributesWith({{"width", 10}, {"height", 10}}, {}));
         FAIL();
     } catch (const runtime::Error& e) {
-        EXPECT_EQ(e.text(), "Could not create window");
+        EXPECT_EQ(e.text(), "Could not create window: lime_window_create: failed as asked");
     }
     EXPECT_EQ(app.window, nullptr);
 }

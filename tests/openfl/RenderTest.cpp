@@ -139,6 +139,28 @@ TEST_F(Rendering, TexturesAreCachedPerImageAndReuploadedOnChange) {
     EXPECT_EQ(fake.texture(id)->pixels[3], 0xFFFFFFFFu);
 }
 
+// An upload that fails keeps the texture as it was and is tried again at each frame until it
+// succeeds; the pixels stay with the image meanwhile.
+TEST_F(Rendering, AFailedUploadIsTriedAgainAndDrawnOnceItSucceeds) {
+    auto b = bitmap(2, 2, 0xFF000000);
+    b->bitmapData()->setPixel32(0, 0, 0xFF808080);
+    stage->rootClip()->addChild(b);
+    const int id = frame().at(0).texture;
+    b->bitmapData()->setPixel32(1, 1, 0xFFFFFFFF);
+    fake.failTextureUpload = true;
+    frame();
+    frame();
+    EXPECT_EQ(pixel(1, 1), 0xFF000000u) << "the old texture, as it was";
+    fake.failTextureUpload = false;
+    frame();
+    EXPECT_EQ(fake.window(0).presented.at(0).texture, id);
+    EXPECT_EQ(fake.texture(id)->uploads, 2);
+    EXPECT_EQ(pixel(1, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(0, 0), 0xFF808080u);
+    frame();
+    EXPECT_EQ(fake.texture(id)->uploads, 2) << "uploaded once it succeeded, not again";
+}
+
 // Upright, a picture of one colour is one texel of it stretched over the picture; turned, or once
 // written to, it has a texture of its own size.
 TEST_F(Rendering, APictureOfOneColourDrawnUprightIsOneStretchedTexel) {

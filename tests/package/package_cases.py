@@ -6,6 +6,7 @@ Wine, in a prefix of its own).
     package_cases.py CASE --build BUILD_DIR --version VERSION [--xclose EXE]
 """
 import argparse
+import json
 import os
 import platform
 import shutil
@@ -137,17 +138,61 @@ def incomplete_game_folders_are_refused(args, tmp):
         check(written == [], "%r: wrote %r" % (files, written))
 
 
-def no_game_folder_at_all_is_refused(args, tmp):
-    """Without folders named, the command looks for build/ and build-windows/ in its own tree;
-    run from a copy of the tree without them, it fails and says so."""
+def clean_clone(tmp):
+    """The source tree without its build folders, as a fresh clone has it (entries linked, not copied)."""
+    source = os.path.dirname(os.path.dirname(PACKAGE))
     tree = os.path.join(tmp, "tree")
-    os.makedirs(os.path.join(tree, "scripts"))
-    shutil.copy(PACKAGE, os.path.join(tree, "scripts"))
-    shutil.copy(os.path.join(os.path.dirname(PACKAGE), "..", "CMakeLists.txt"), tree)
-    result = subprocess.run(["bash", os.path.join(tree, "scripts", "package.sh")], capture_output=True, text=True)
-    check(result.returncode != 0, "exit code 0")
-    check("no game folder to pack" in result.stderr, "stderr %r" % result.stderr)
-    check(not os.path.exists(os.path.join(tree, "dist")), "it made dist/")
+    os.mkdir(tree)
+    for name in os.listdir(source):
+        if not (name.startswith("build") or name in (".git", ".cache", "dist")):
+            os.symlink(os.path.join(source, name), os.path.join(tree, name))
+    return tree
+
+
+def release_compile_flags(build_dir):
+    """The compile command of the game's main.cpp in a configured folder, as a list of arguments."""
+    with open(os.path.join(build_dir, "compile_commands.json")) as f:
+        commands = json.load(f)
+    mains = [c for c in commands if c["file"].endswith(os.path.join("src", "app", "main.cpp"))]
+    check(len(mains) == 1, "%s: main.cpp compiled %d times" % (build_dir, len(mains)))
+    return mains[0]["command"].split()
+
+
+def cache_value(build_dir, name):
+    with open(os.path.join(build_dir, "CMakeCache.txt")) as f:
+        for line in f:
+            if line.startswith(name + ":"):
+                return line.rstrip("\n").split("=", 1)[1]
+    raise Failure("%s: no %s in CMakeCache.txt" % (build_dir, name))
+
+
+def release_folders_without_arguments(args, tmp):
+    """Without folders named, a clean clone's command builds release folders of its own and packs
+    those: configured only (the builds themselves cost minutes), each folder compiles the game
+    optimised, with debug information and without assertions, builds no tests, and splits the two
+    programs' debug information off into its debug/."""
+    tree = clean_clone(tmp)
+    out = os.path.join(tmp, "out")
+    result = subprocess.run(["bash", os.path.join(tree, "scripts", "package.sh"), "--configure-only", "--out", out],
+                            capture_output=True, text=True)
+    check(result.returncode == 0, "exit code %s: %s" % (result.returncode, result.stderr[-2000:]))
+    folders = {"linux": os.path.join(tree, "build-release"), "windows": os.path.join(tree, "build-windows-release")}
+    check(result.stdout.split() == list(folders.values()), "would pack %r" % result.stdout.split())
+    check(not os.path.exists(out), "it wrote %r" % out)
+    programs = {"linux": ["quillfen", "lime.so"], "windows": ["quillfen.exe", "lime.dll"]}
+    for system, folder in folders.items():
+        flags = release_compile_flags(folder)
+        for wanted in ("-O2", "-g", "-DNDEBUG"):
+            check(wanted in flags, "%s compiles main.cpp without %s: %r" % (system, wanted, flags))
+        others = [f for f in flags if f.startswith("-O") and f != "-O2"]
+        check(not others, "%s compiles main.cpp also with %r" % (system, others))
+        check(cache_value(folder, "QUILLFEN_TESTS") == "OFF", "%s builds the tests" % system)
+        with open(os.path.join(folder, "build.ninja")) as f:
+            rules = f.read()
+        for program in programs[system]:
+            debug_file = os.path.join(folder, "debug", program + ".debug")
+            check("--only-keep-debug" in rules and "--add-gnu-debuglink=" + debug_file in rules,
+                  "%s: %s keeps its debug information inside" % (system, program))
 
 
 def wait_title_picture(display, window, game):
@@ -196,7 +241,7 @@ def windows_archive_starts_elsewhere(args, tmp):
 
 CASES = {f.__name__: f for f in [
     linux_archive_holds_the_game_folder, windows_archive_holds_the_game_folder, incomplete_game_folders_are_refused,
-    no_game_folder_at_all_is_refused, linux_archive_starts_elsewhere, windows_archive_starts_elsewhere]}
+    release_folders_without_arguments, linux_archive_starts_elsewhere, windows_archive_starts_elsewhere]}
 
 
 def main():

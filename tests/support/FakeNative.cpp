@@ -37,6 +37,7 @@ struct FakeNative::Impl {
     // --- event loop and time ---
     static int lime_app_exec(const lime_app_callbacks* callbacks, void* user, int frameRate) {
         FakeNative& f = fake();
+        if (!callbacks || f.callbacks_) return -1; // none, or called from inside itself
         f.callbacks_ = callbacks;
         f.user_ = user;
         f.frameRate_ = frameRate > 0 ? frameRate : 60;
@@ -67,7 +68,7 @@ struct FakeNative::Impl {
     // --- windows ---
     static lime_window* lime_window_create(const lime_window_config* config) {
         FakeNative& f = fake();
-        if (f.failWindowCreate || !config) return nullptr;
+        if (f.failWindowCreate || !config) return f.failed("lime_window_create", nullptr);
         auto w = std::make_unique<FakeWindowState>();
         w->id = f.windowCount();
         w->config = *config;
@@ -135,10 +136,13 @@ struct FakeNative::Impl {
         ++fake().texturesFromImages;
         return lime_texture_create(w, width, height, pixels.data());
     }
-    static void lime_texture_update(lime_texture* t, const uint32_t* pixels) {
+    static int lime_texture_update(lime_texture* t, const uint32_t* pixels) {
+        FakeNative& f = fake();
+        if (f.failTextureUpload || !t || !pixels) return f.failed("lime_texture_update", 0);
         FakeTexture& s = *tex(t);
         std::copy(pixels, pixels + s.pixels.size(), s.pixels.begin());
         ++s.uploads;
+        return 1;
     }
     static void lime_texture_destroy(lime_texture* t) {
         if (t) fake().textures_.erase(tex(t)->id);
@@ -158,6 +162,7 @@ struct FakeNative::Impl {
     static void lime_render_draw(lime_window* w, lime_texture* t, const double* m, double alpha,
                                  int smoothing) {
         FakeWindowState& s = *win(w);
+        if (t && tex(t)->window != s.id) return; // a texture draws only on its own window
         FakeDraw d;
         d.window = s.id;
         d.texture = t ? tex(t)->id : -1;
@@ -275,12 +280,19 @@ struct FakeNative::Impl {
         *lineHeight = static_cast<int>(std::lround(size * 1.2));
     }
     static int lime_font_render_glyph(lime_font* f, uint32_t codepoint, int size, lime_glyph* out) {
-        if (codepoint == 0xFFFF) return 0; // a code point the fake font lacks
         const bool blank = codepoint == ' ' || codepoint == '\t' || codepoint == '\r' || codepoint == '\n';
-        const int w = blank ? 0 : std::max(1, size / 2),
-                  h = blank ? 0 : static_cast<int>(std::lround(size * 0.8));
+        int w = blank ? 0 : std::max(1, size / 2);
+        double advance = size / 2.0;
+        if (const auto& widthOf = fake().glyphWidth) {
+            const std::optional<int> width = widthOf(codepoint, size);
+            if (!width) return 0;
+            w = *width, advance = *width + 0.5;
+        } else if (codepoint == 0xFFFF) {
+            return 0; // a code point the fake font lacks
+        }
+        const int h = w == 0 ? 0 : static_cast<int>(std::lround(size * 0.8));
         font(f)->coverage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 255);
-        *out = lime_glyph{w, h, w, 0, h, size / 2.0, font(f)->coverage.data()};
+        *out = lime_glyph{w, h, w, 0, h, advance, font(f)->coverage.data()};
         return 1;
     }
     static int lime_font_find_fallback(const char*, char* outPath, int capacity) {
@@ -312,7 +324,7 @@ struct FakeNative::Impl {
     static double lime_audio_duration_ms(lime_audio* a) { return audio(a)->durationMs; }
     static int lime_audio_play(lime_audio* a, int passes, double gain, double pan) {
         FakeNative& f = fake();
-        if (f.failPlay || !a || passes < 1) return -1;
+        if (f.failPlay || !a || passes < 1) return f.failed("lime_audio_play", -1);
         const int channel = f.nextChannel_++;
         f.plays_.push_back({audio(a)->id, channel, passes, gain, pan});
         return channel;
@@ -325,6 +337,7 @@ struct FakeNative::Impl {
         fake().paused_ = false;
         ++fake().resumeCalls;
     }
+    static const char* lime_get_error() { return fake().lastError_.c_str(); }
 };
 
 // ---------------------------------------------------------------- installation
@@ -383,6 +396,11 @@ void FakeNative::completeSound(int channel) {
 }
 
 // ---------------------------------------------------------------- look-ups and synthetic data
+
+template <class Result> Result FakeNative::failed(const char* entry, Result failure) {
+    lastError_ = std::string(entry) + ": " + kFakeFailure;
+    return failure;
+}
 
 int FakeNative::windowIndex(const lime_window* h) const {
     for (size_t i = 0; i < windows_.size(); ++i)

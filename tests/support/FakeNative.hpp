@@ -17,8 +17,11 @@
 //   colour (see fakeImage); anything else fails to decode; a texture made from such bytes holds
 //   that picture, or is transparent when they do not decode at the size asked for;
 // - synthetic fonts: memory "FAKEFONT <family>" or files registered with addFontFile; glyphs are
-//   solid boxes (size/2 wide, ascent high; blanks are empty), advance size/2;
-// - synthetic sounds: "FAKEWAV <ms>" decodes (see fakeSound); plays are recorded.
+//   solid boxes (size/2 wide, ascent high; blanks are empty), advance size/2, or as glyphWidth
+//   gives them;
+// - synthetic sounds: "FAKEWAV <ms>" decodes (see fakeSound); plays are recorded;
+// - failure switches (failWindowCreate, failTextureUpload, failPlay): the entry point then fails
+//   as the module's does, with its failure value and "<entry>: " kFakeFailure as lime_get_error.
 #pragma once
 
 #include "lime/system/NativeApi.hpp"
@@ -79,6 +82,7 @@ struct FakePlay {
 class FakeNative {
 public:
     static constexpr int kExecGaveUp = -99;
+    static constexpr const char* kFakeFailure = "failed as asked";
     using Script = std::function<void(FakeNative&)>;
 
     FakeNative();
@@ -123,6 +127,7 @@ public:
     bool compositing = true;
 
     // --- textures ---
+    bool failTextureUpload = false; // lime_texture_update returns 0 and changes nothing
     int liveTextures() const { return static_cast<int>(textures_.size()); }
     int texturesCreated() const { return nextTexture_; }
     const FakeTexture* texture(int id) const;
@@ -139,6 +144,9 @@ public:
     int openFonts() const { return static_cast<int>(fonts_.size()); }
     int fontOpenCalls = 0; // lime_font_open_file and lime_font_open_memory, whatever they gave
     int charLookups = 0;   // lime_font_find_for_char calls, which find nothing
+    // When set, a glyph's width for (code point, pixel size), none when the fonts lack it, and
+    // its advance half a pixel more; unset, only U+FFFF is lacking.
+    std::function<std::optional<int>(uint32_t, int)> glyphWidth;
 
     // --- audio ---
     static std::string fakeSound(double durationMs);
@@ -162,9 +170,12 @@ public:
 private:
     friend struct Impl;
     void requireRunning() const;
+    // Records the entry's failure as the last error; returns `failure`.
+    template <class Result> Result failed(const char* entry, Result failure);
     void deliverQueued();
 
     lime::system::NativeApi table_{};
+    std::string lastError_;
     double now_ = 0;
     Script script_;
     const lime_app_callbacks* callbacks_ = nullptr;

@@ -1,5 +1,5 @@
 // Runs a program to its end in a given working folder, with standard output and standard error
-// captured together, for the Windows-only tests.
+// captured together, and finds the programs beside the test, for the Windows-only tests.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +16,13 @@ struct ChildResult {
     DWORD exitCode = 0;
     std::string output;
 };
+
+// A file in the folder of the running test program.
+inline std::filesystem::path besideThisProgram(const char* file) {
+    wchar_t path[32768];
+    const DWORD length = GetModuleFileNameW(nullptr, path, 32768);
+    return std::filesystem::path(std::wstring(path, length)).parent_path() / file;
+}
 
 inline ChildResult runChild(const std::filesystem::path& program, const std::wstring& arguments,
                             const std::filesystem::path& workingFolder) {

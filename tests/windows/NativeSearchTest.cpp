@@ -2,7 +2,6 @@
 // folder, the working folder, a folder on PATH and the system folder, and which one is opened.
 #include "lime/system/NativeApi.hpp"
 #include "lime/system/NativeLibrary.hpp"
-#include "lime/system/System.hpp"
 #include "windows/ChildProcess.hpp"
 
 #include <gtest/gtest.h>
@@ -91,10 +90,6 @@ private:
     std::wstring saved_;
 };
 
-fs::path besideThisProgram(const char* file) {
-    return fs::path(lime::system::System::directoryOf(lime::system::System::executablePath())) / file;
-}
-
 std::string entryPoint(int index) {
     int count = 0;
     return lime::system::nativeEntryPointNames(&count)[index];
@@ -112,8 +107,8 @@ TEST(WindowsNativeSearch, ProgramFolderFirstThenTheSystemSearchWithBackslashes) 
 }
 
 TEST(WindowsNativeSearch, PlantedModulesOpenInTheSafeOrder) {
-    const fs::path probe = besideThisProgram("windows_search_probe.exe");
-    const fs::path module = besideThisProgram("windows_planted_module.dll");
+    const fs::path probe = testsupport::besideThisProgram("windows_search_probe.exe");
+    const fs::path module = testsupport::besideThisProgram("windows_planted_module.dll");
     ASSERT_TRUE(fs::exists(probe) && fs::exists(module)) << probe << " " << module;
     const SearchCase cases[] = {
         {"the program folder's .dll", {{Folder::Program, ".dll"}}, 0},

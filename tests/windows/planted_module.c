@@ -1,5 +1,6 @@
-/* A stand-in for the native module with only its first entry point. Loading it writes
- * "loaded <its own path>" to standard output, so a test can tell which planted copy was opened. */
+/* A stand-in for the native module with this build's interface version (linked in beside this
+ * file) and only its first entry point. Loading it writes "loaded <its own path>" to standard
+ * output, so a test can tell which planted copy was opened. */
 #include <windows.h>
 
 __declspec(dllexport) int lime_app_exec(void) { return 0; }

@@ -69,8 +69,8 @@ Renderer::Entry& Renderer::textureFor(const Image& image, const std::optional<ui
     } else if (e.version != image.version()) {
         if (!colour && image.encoded())
             e.texture.reset(create(image, colour)); // another file assigned over the image
-        else
-            native().lime_texture_update(e.texture.get(), colour ? &*colour : image.pixels().data());
+        else if (!native().lime_texture_update(e.texture.get(), colour ? &*colour : image.pixels().data()))
+            return e; // still the old version, with its pixels kept: tried again at the next draw
     }
     e.version = image.version();
     // The texture holds the pixels now; those that can be made again need not be kept twice.

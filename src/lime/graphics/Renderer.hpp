@@ -1,8 +1,9 @@
 // lime.graphics.Renderer: one window's drawing through the native module, owned by its
 // lime::ui::Window, and the one place that turns a picture into a texture: one per image drawn,
-// re-uploaded when the image changes, destroyed once the image is gone or with the renderer (see
-// docs/design-notes.md). Frame: begin, optionally clip, drawImage calls, present. Main thread
-// only; the native module must stay installed, and the window open, while it lives.
+// re-uploaded when the image changes (an upload that fails leaves the texture as it was and is
+// tried again at the image's next draw), destroyed once the image is gone or with the renderer
+// (see docs/design-notes.md). Frame: begin, optionally clip, drawImage calls, present. Main
+// thread only; the native module must stay installed, and the window open, while it lives.
 #pragma once
 
 #include "lime/graphics/Image.hpp"

@@ -15,9 +15,11 @@ struct NativeApi {
 #undef LIME_NATIVE_FIELD
 };
 
-// The table in use. Calling through an entry that is still null is a programming error.
+// The table in use. Calling through an entry that is still null is a programming error, and so
+// is a call from another thread than the installer's (asserted).
 const NativeApi& native();
-// Installs a table (the loader's, or a test fake). The table must stay alive while in use.
+// Installs a table (the loader's, or a test fake), on the main thread. The table must stay alive
+// while in use.
 void installNative(const NativeApi* api);
 bool nativeInstalled();
 

@@ -1,5 +1,6 @@
 #include "openfl/display/Application.hpp"
 
+#include "lime/system/NativeLibrary.hpp"
 #include "openfl/Lib.hpp"
 #include "openfl/utils/Timer.hpp"
 #include "runtime/Error.hpp"
@@ -69,6 +70,11 @@ std::pair<int, int> fixedStageSize(const Object& window) {
     return {intField(&window, "width", 0), intField(&window, "height", 0)};
 }
 
+// A failure's text followed by the platform's reason for it, when it gives one.
+std::string withReason(const std::string& text, const std::string& reason) {
+    return reason.empty() ? text : text + ": " + reason;
+}
+
 // What the context became: the attribute names software rendering "cairo".
 const char* contextTypeName(const lime::ui::Window& window) {
     return window.contextType() == "opengl" ? "opengl" : "cairo";
@@ -88,7 +94,8 @@ std::shared_ptr<Window> Application::createWindow(const runtime::ObjectPtr& attr
     made.background = background.value_or(0);
     const auto [fixedWidth, fixedHeight] = fixedStageSize(window);
     auto created = std::make_shared<Window>(*this, made, background, fixedWidth, fixedHeight);
-    if (created->closed()) runtime::throwError(windowCreateFailed);
+    if (created->closed())
+        runtime::throwError(withReason(windowCreateFailed, lime::system::NativeLibrary::lastError()));
     if (context) context->setFieldByName("type", contextTypeName(*created));
     setFrameRate(intField(&window, "frameRate", frameRate()));
     addWindow(created);

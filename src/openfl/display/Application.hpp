@@ -19,7 +19,8 @@ public:
     // attributes under "context"), its Window and Stage, and adds it; the first becomes window.
     // resizable false gives the stage the fixed size width × height. Afterwards the context's
     // "type" holds what was obtained: "opengl", or "cairo" for software rendering.
-    // Throws "Could not create window" when the platform makes none.
+    // Throws "Could not create window" when the platform makes none, followed by ": " and the
+    // native module's reason when it gives one.
     std::shared_ptr<Window> createWindow(const runtime::ObjectPtr& attributes);
 
     static constexpr const char* windowCreateFailed = "Could not create window";

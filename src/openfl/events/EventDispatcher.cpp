@@ -4,14 +4,13 @@ namespace openfl::events {
 
 Listener Listener::of(Handler handler) {
     Listener l;
-    l.identity_ = std::make_shared<int>(0);
+    l.key_ = std::make_shared<const Unique>();
     l.handler_ = std::move(handler);
     return l;
 }
 
 bool Listener::sameAs(const Listener& other) const {
-    if (identity_ || other.identity_) return identity_ == other.identity_;
-    return owner_ == other.owner_ && keyType_ == other.keyType_ && key_ == other.key_;
+    return key_ == other.key_ || (key_ && other.key_ && key_->sameAs(*other.key_));
 }
 
 void EventDispatcher::addEventListener(const std::string& type, Listener listener, bool useCapture,

@@ -4,11 +4,8 @@
 // The bound object must outlive the registration (the program's objects live until it ends).
 #pragma once
 
-#include <array>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <typeinfo>
 
 namespace openfl::events {
 
@@ -21,10 +18,7 @@ public:
     // Binds obj->method; the handler runs only for events of the method's parameter type.
     template <class T, class E> static Listener bind(T* obj, void (T::*method)(E&)) {
         Listener l;
-        l.owner_ = obj;
-        static_assert(sizeof(method) <= sizeof(l.key_));
-        std::memcpy(l.key_.data(), &method, sizeof(method));
-        l.keyType_ = &typeid(method);
+        l.key_ = std::make_shared<const BoundMethod<T, E>>(obj, method);
         l.handler_ = [obj, method](Event& e) {
             if (auto* typed = dynamic_cast<E*>(&e)) (obj->*method)(*typed);
         };
@@ -37,10 +31,27 @@ public:
     bool sameAs(const Listener& other) const;
 
 private:
-    const void* owner_ = nullptr;
-    std::array<unsigned char, 2 * sizeof(void*)> key_{};
-    const std::type_info* keyType_ = nullptr;
-    std::shared_ptr<int> identity_; // for handlers made with of()
+    // What a listener is the same as: a key of another kind never is.
+    struct Key {
+        virtual ~Key() = default;
+        virtual bool sameAs(const Key& other) const = 0;
+    };
+    // Only its own copies (of()).
+    struct Unique final : Key {
+        bool sameAs(const Key& other) const override { return &other == this; }
+    };
+    // The object and the method, compared as the typed values they are.
+    template <class T, class E> struct BoundMethod final : Key {
+        BoundMethod(T* o, void (T::*m)(E&)) : object(o), method(m) {}
+        bool sameAs(const Key& other) const override {
+            const auto* bound = dynamic_cast<const BoundMethod*>(&other);
+            return bound && bound->object == object && bound->method == method;
+        }
+        T* object;
+        void (T::*method)(E&);
+    };
+
+    std::shared_ptr<const Key> key_;
     Handler handler_;
 };
 

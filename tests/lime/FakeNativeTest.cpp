@@ -1,14 +1,36 @@
-// The in-process native fake behaves like the module where tests rely on it.
+// The in-process native fake: the contract cases that the real module passes too
+// (tests/native/NativeContractTest.cpp), then what only the fake offers.
 #include "support/FakeNative.hpp"
+#include "support/NativeContract.hpp"
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 using lime::system::native;
 using testsupport::FakeNative;
 
 namespace {
+
+class FakeNativeContract : public ::testing::TestWithParam<testsupport::ContractCase> {
+protected:
+    FakeNative fake;
+};
+
+TEST_P(FakeNativeContract, Holds) { GetParam().check(fake.table()); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FakeNativeContract, ::testing::ValuesIn(testsupport::nativeContractCases()),
+                         testsupport::contractCaseName);
+
+TEST(NativeTableDeathTest, AUseOffTheMainThreadIsCaught) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "an assertion";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    FakeNative fake;
+    EXPECT_DEATH(std::thread([] { native().lime_time_ms(); }).join(), "off the main thread");
+}
 
 lime_window_config config(int w, int h) {
     lime_window_config c{};
