@@ -12,12 +12,12 @@
 #include "openfl/display/Stage.hpp"
 #include "openfl/utils/Timer.hpp"
 #include "support/FakeNative.hpp"
+#include "support/MediaWindow.hpp"
 #include "support/RealNative.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,7 +28,7 @@ namespace {
 constexpr int kWidth = 800, kHeight = 600, kObjects = 1000;
 
 struct Scene {
-    lime_window* window = nullptr;
+    std::unique_ptr<testsupport::MediaWindow> window;
     StagePtr stage;
     std::vector<std::shared_ptr<Sprite>> squares;
     uint32_t seed = 12345;
@@ -59,14 +59,12 @@ std::unique_ptr<Scene> makeScene(bool hardware, bool fake = false) {
     c.hardware = hardware ? 1 : 0;
     c.has_background = 1;
     auto scene = std::make_unique<Scene>();
-    scene->window = api.lime_window_create(&c);
-    if (!scene->window) return nullptr;
-    const bool gl = std::strcmp(api.lime_window_get_context_type(scene->window), "opengl") == 0;
-    if (gl != hardware && !fake) {
-        api.lime_window_close(scene->window);
-        return nullptr;
-    }
-    scene->stage = std::make_shared<Stage>(scene->window, kWidth, kHeight, 0x000000, false);
+    lime_window* window = api.lime_window_create(&c);
+    if (!window) return nullptr;
+    scene->window = std::make_unique<testsupport::MediaWindow>(window);
+    const bool gl = scene->window->window.contextType() == "opengl";
+    if (gl != hardware && !fake) return nullptr;
+    scene->stage = std::make_shared<Stage>(&scene->window->window, kWidth, kHeight, 0x000000, false);
     scene->stage->rootClip()->addChild(
         std::make_shared<Bitmap>(std::make_shared<BitmapData>(kWidth, kHeight)));
     for (int i = 0; i < kObjects; ++i) {
@@ -87,14 +85,12 @@ void frame(benchmark::State& state, bool hardware) {
         state.SkipWithError(hardware ? "no OpenGL renderer (run under xvfb-run)" : "no software renderer");
         return;
     }
-    scene->stage->__onFrame(); // first frame uploads every texture
+    scene->stage->onFrame(); // first frame uploads every texture
     for (auto _ : state) {
         scene->update();
-        scene->stage->__onFrame();
+        scene->stage->onFrame();
     }
     state.counters["objects"] = kObjects + 1;
-    scene->stage->__onWindowClosed();
-    testsupport::loadRealNative().lime_window_close(scene->window);
 }
 
 void BM_UpdateAndRender_Software(benchmark::State& state) { frame(state, false); }
@@ -111,8 +107,6 @@ void BM_UpdateAndHitTest(benchmark::State& state) {
         scene->update();
         benchmark::DoNotOptimize(scene->stage->hitTestPoint(400, 300));
     }
-    scene->stage->__onWindowClosed();
-    testsupport::loadRealNative().lime_window_close(scene->window);
 }
 
 // The display layer's own share of a frame: the same scene on the in-process fake module,
@@ -121,12 +115,11 @@ void BM_UpdateAndRender_DisplayLayerOnly(benchmark::State& state) {
     testsupport::FakeNative fake;
     fake.compositing = false;
     auto scene = makeScene(false, true);
-    scene->stage->__onFrame();
+    scene->stage->onFrame();
     for (auto _ : state) {
         scene->update();
-        scene->stage->__onFrame();
+        scene->stage->onFrame();
     }
-    scene->stage->__onWindowClosed();
     scene.reset(); // before the fake goes
 }
 

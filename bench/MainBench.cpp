@@ -10,6 +10,7 @@
 #include "app/DocumentClass.hpp"
 #include "openfl/display/Stage.hpp"
 #include "support/GamePack.hpp"
+#include "support/MediaWindow.hpp"
 #include "support/RealNative.hpp"
 
 #include <benchmark/benchmark.h>
@@ -59,7 +60,7 @@ private:
 
 struct Game {
     testsupport::FakeNative* fake = nullptr; // null: the real module on its virtual clock
-    lime_window* window = nullptr;
+    std::unique_ptr<testsupport::MediaWindow> window;
     std::unique_ptr<GamePack> pack;
     std::shared_ptr<openfl::display::Stage> stage;
     std::shared_ptr<DocumentClass> main;
@@ -70,14 +71,13 @@ struct Game {
         else
             testsupport::virtualClockMs() += 1000.0 / 60;
         openfl::utils::Timer::serviceTimers();
-        stage->__onFrame();
+        stage->onFrame();
     }
     ~Game() {
-        if (stage) stage->__onWindowClosed();
         main.reset();
         stage.reset();
         pack.reset();
-        if (window) lime::system::native().lime_window_close(window);
+        window.reset();
     }
 };
 
@@ -103,11 +103,12 @@ std::unique_ptr<Game> makeGame(bool hardware, testsupport::FakeNative* fake) {
     c.height = 600;
     c.hardware = hardware ? 1 : 0;
     c.has_background = 1;
-    game->window = api.lime_window_create(&c);
-    if (!game->window) return nullptr;
-    const bool gl = std::strcmp(api.lime_window_get_context_type(game->window), "opengl") == 0;
+    lime_window* window = api.lime_window_create(&c);
+    if (!window) return nullptr;
+    game->window = std::make_unique<testsupport::MediaWindow>(window);
+    const bool gl = game->window->window.contextType() == "opengl";
     if (!fake && gl != hardware) return nullptr;
-    game->stage = std::make_shared<openfl::display::Stage>(game->window, 800, 600, 0x000000, false);
+    game->stage = std::make_shared<openfl::display::Stage>(&game->window->window, 800, 600, 0x000000, false);
     QuietStdout quiet;
     game->main = DocumentClass::create(*game->stage->rootClip());
     return game;

@@ -10,6 +10,7 @@
 #include "openfl/display/Stage.hpp"
 #include "runtime/Random.hpp"
 #include "support/GamePack.hpp"
+#include "support/MediaWindow.hpp"
 
 #include <malloc.h>
 
@@ -50,12 +51,12 @@ struct Play {
         for (int i = 0; i < n; ++i) {
             fake.advance(10);
             openfl::utils::Timer::serviceTimers();
-            stage.__onFrame();
+            stage.onFrame();
         }
     }
     void click(double x, double y) {
-        stage.__onMouse(LIME_MOUSE_DOWN, x, y);
-        stage.__onMouse(LIME_MOUSE_UP, x, y);
+        stage.onMouse(LIME_MOUSE_DOWN, x, y);
+        stage.onMouse(LIME_MOUSE_UP, x, y);
         tick();
     }
     // From the title to the ending and back to the title; false when that takes too long.
@@ -94,8 +95,8 @@ int main(int argc, char** argv) {
         lime_window_config c{};
         c.width = 800;
         c.height = 600;
-        lime_window* window = lime::system::native().lime_window_create(&c);
-        auto stage = std::make_shared<openfl::display::Stage>(window, 800, 600, 0x000000, false);
+        testsupport::MediaWindow window(lime::system::native().lime_window_create(&c));
+        auto stage = std::make_shared<openfl::display::Stage>(&window.window, 800, 600, 0x000000, false);
         auto main = DocumentClass::create(*stage->rootClip());
         Play play{fake, *stage, *main};
         for (int run = 1; run <= runs; ++run) {
@@ -107,7 +108,6 @@ int main(int argc, char** argv) {
         }
         late = heapInUse();
         frames = fake.window(0).presentCount;
-        stage->__onWindowClosed();
     }
     runtime::setRandomSource(nullptr);
     if (runs < kEarlyRuns) return 0;

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     runtime::ObjectPtr window = ApplicationMain::windowAttributes();
     window->setFieldByName("context", ApplicationMain::contextAttributes());
-    lime::system::System::__parseArguments(window, arguments);
+    lime::system::System::parseArguments(window, arguments);
     requireKinds(*window,
                  {"allowHighDPI", "alwaysOnTop", "borderless", "fullscreen", "hidden", "maximized",
                   "minimized", "resizable"},

@@ -7,6 +7,8 @@
 // manifest (whose preload flags follow which files are empty) change.
 // fuzz-link: quillfen_app quillfen_fake_native
 #include "app/DocumentClass.hpp"
+#include "lime/LayerState.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/display/Stage.hpp"
 #include "runtime/Error.hpp"
 #include "runtime/Random.hpp"
@@ -35,8 +37,8 @@ struct Play {
     }
     void click(double x, double y) {
         guarded([&] {
-            stage.__onMouse(LIME_MOUSE_DOWN, x, y);
-            stage.__onMouse(LIME_MOUSE_UP, x, y);
+            stage.onMouse(LIME_MOUSE_DOWN, x, y);
+            stage.onMouse(LIME_MOUSE_UP, x, y);
         });
     }
     void clickSlot(int k) { click(630, 460 + 30 * k); }
@@ -86,7 +88,7 @@ struct Content {
         dir.write("assets/opn.dat", files.opening);
         dir.write("assets/news.dat", files.pool);
         dir.write("assets/end.dat", files.endings);
-        testsupport::resetAssetRegistry();
+        lime::LayerState::reset();
         openfl::utils::Assets::cache().clear();
         dir.useManifest(manifests[emptyMask(files)]);
         lime::utils::Preloader preloader;
@@ -139,9 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    openfl::utils::Assets::cache().clear();
-    testsupport::resetAssetRegistry();
-    openfl::text::Font::resetRegisteredFonts();
-    runtime::setRandomSource(nullptr);
+    openfl::LayerState::reset();
     return 0;
 }

@@ -14,14 +14,9 @@
 namespace {
 std::vector<runtime::ClassInfo> appClasses() {
     return {
-        ApplicationMain::classInfo(),
-        ManifestResources::classInfo(),
-        Main::classInfo(),
-        DocumentClass::classInfo(),
-        GameEvent::classInfo(),
-        SongPlayer::classInfo(),
-        __ASSET__OPENFL__assets_font_hannari_otf::classInfo(),
-        __ASSET__assets_font_hannari_otf::classInfo(),
+        ApplicationMain::classInfo(),        ManifestResources::classInfo(), Main::classInfo(),
+        DocumentClass::classInfo(),          GameEvent::classInfo(),         SongPlayer::classInfo(),
+        HannariOpenflFontAsset::classInfo(), HannariFontAsset::classInfo(),
     };
 }
 } // namespace

@@ -37,7 +37,7 @@ ObjectPtr objectWith(std::initializer_list<std::pair<const char*, Dynamic>> fiel
 } // namespace
 
 void ApplicationMain::main() {
-    lime::system::System::__registerEntryPoint(
+    lime::system::System::registerEntryPoint(
         "quillfen", std::make_shared<const runtime::Function>([](const std::vector<Dynamic>& args) {
             create(args.empty() ? nullptr : args[0].asObject());
             return Dynamic();
@@ -98,7 +98,7 @@ void ApplicationMain::create(const runtime::ObjectPtr& config) {
     attributes->setFieldByName("context", contextAttributes());
     if (!app->window) {
         if (config) applyConfiguration(*config, *attributes);
-        lime::system::System::__parseArguments(attributes);
+        lime::system::System::parseArguments(attributes);
     }
     app->createWindow(attributes);
     auto display = std::make_shared<openfl::display::DefaultPreloader>();
@@ -106,7 +106,8 @@ void ApplicationMain::create(const runtime::ObjectPtr& config) {
     app->preloader->onProgress.add(
         [preloader](int32_t loaded, int32_t total) { onLoadProgress(*preloader, loaded, total); });
     app->preloader->onComplete.add([preloader] { onLibrariesLoaded(*preloader); });
-    std::weak_ptr<openfl::display::Stage> stage = app->window->stage->shared();
+    std::weak_ptr<openfl::display::Stage> stage =
+        std::dynamic_pointer_cast<openfl::display::Stage>(app->window->stage->shared_from_this());
     preloader->onComplete.add([stage] {
         if (auto target = stage.lock()) onPreloaderDone(*target);
     });
@@ -143,7 +144,7 @@ void ApplicationMain::start(openfl::display::Stage& stage) {
             stage.dispatchEvent(full);
         }
     } catch (...) {
-        stage.__handleError(std::current_exception());
+        stage.handleError(std::current_exception());
     }
 }
 

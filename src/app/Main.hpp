@@ -1,17 +1,11 @@
 // Main: the game's root display object and the owner of the game. Made only as a DocumentClass,
 // which puts it in its container before setUp() builds the scene, so that the set-up finds the
-// stage and its window. Main thread only.
+// stage and its window; every object that setUp makes lives as long as Main. Main thread only.
 //
 // The class spans three files: Main.cpp (the scene, the widget makers, the decoration squares,
 // the by-name table), MainFlow.cpp (the state machine: title, opening, events, choices, the smile
 // fade, endings) and MainEventFiles.cpp (the cutting of the event pool, the entries and the
 // endings, and the reading of choice values).
-//
-// The game state is the text `eveID`: "title", "open", "event", "eventButton" or "end".
-// Invariants: the play area has its "mouseUp" listener in every state but "eventButton"; the
-// choice panel is visible only in "eventButton"; the buttons carry their "click" listener from
-// the start of an event until a choice; `ImageTimer` runs, and the smile overlay lies on the play
-// area, only during a smile fade. Every object made by setUp lives as long as Main.
 #pragma once
 
 #include "app/GameEvent.hpp"
@@ -106,6 +100,10 @@ public:
     std::shared_ptr<openfl::display::Sprite> buttonSet;
     std::shared_ptr<openfl::text::TextField> lovetxtf;
     std::shared_ptr<openfl::text::TextField> txtF;
+    // The game state: "title", "open", "event", "eventButton" or "end". The play area has its
+    // "mouseUp" listener in every state but "eventButton"; the choice panel is visible only in
+    // "eventButton"; the buttons carry their "click" listener from the start of an event until a
+    // choice.
     runtime::NullableString eveID;
     int32_t eveCount = 0;
     int32_t eveCountMax = 0;
@@ -114,6 +112,7 @@ public:
     runtime::StringKeyMap<int32_t> event_button_uppara;
     int32_t StageWP = 0;
     int32_t StageHP = 0;
+    // Runs, and the smile overlay lies on the play area, only during a smile fade.
     std::shared_ptr<openfl::utils::Timer> ImageTimer;
     int32_t ImageC = 0;
     std::shared_ptr<openfl::utils::Timer> EffectTimer;

@@ -9,7 +9,7 @@
 #include <exception>
 #include <vector>
 
-// --- trace positions: the player's lines keep the numbers they have always had ---
+// --- trace positions: fixed line numbers of the diagnostic format, not lines of this file ---
 
 namespace {
 constexpr const char* kFile = "SongPlayer";

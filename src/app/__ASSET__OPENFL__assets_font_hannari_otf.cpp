@@ -3,15 +3,14 @@
 #include "app/GameFont.hpp"
 #include "lime/utils/Assets.hpp"
 
-__ASSET__OPENFL__assets_font_hannari_otf::__ASSET__OPENFL__assets_font_hannari_otf()
+HannariOpenflFontAsset::HannariOpenflFontAsset()
     : openfl::text::Font(Preset{GameFont::name, GameFont::path, lime::utils::Assets::defaultRootPath},
                          std::nullopt) {}
 
-__ASSET__OPENFL__assets_font_hannari_otf::__ASSET__OPENFL__assets_font_hannari_otf(Empty)
-    : openfl::text::Font(Preset{}, std::nullopt) {}
+HannariOpenflFontAsset::HannariOpenflFontAsset(Empty) : openfl::text::Font(Preset{}, std::nullopt) {}
 
-runtime::ClassInfo __ASSET__OPENFL__assets_font_hannari_otf::classInfo() {
-    using Self = __ASSET__OPENFL__assets_font_hannari_otf;
+runtime::ClassInfo HannariOpenflFontAsset::classInfo() {
+    using Self = HannariOpenflFontAsset;
     runtime::ClassInfo info;
     info.name = "__ASSET__OPENFL__assets_font_hannari_otf";
     info.baseName = "openfl.text.Font";

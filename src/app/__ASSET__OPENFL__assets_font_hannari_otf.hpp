@@ -5,12 +5,12 @@
 
 #include "openfl/text/Font.hpp"
 
-class __ASSET__OPENFL__assets_font_hannari_otf : public openfl::text::Font {
+class HannariOpenflFontAsset : public openfl::text::Font {
 public:
-    __ASSET__OPENFL__assets_font_hannari_otf();
+    HannariOpenflFontAsset();
     // An instance with no field preset and no file opened (the registry's constructor-less form).
     struct Empty {};
-    explicit __ASSET__OPENFL__assets_font_hannari_otf(Empty);
+    explicit HannariOpenflFontAsset(Empty);
     std::string className() const override { return "__ASSET__OPENFL__assets_font_hannari_otf"; }
 
     static runtime::ClassInfo classInfo();

@@ -3,15 +3,14 @@
 #include "app/GameFont.hpp"
 #include "lime/utils/Assets.hpp"
 
-__ASSET__assets_font_hannari_otf::__ASSET__assets_font_hannari_otf()
+HannariFontAsset::HannariFontAsset()
     : lime::text::Font(Preset{GameFont::name, GameFont::path, lime::utils::Assets::defaultRootPath},
                        std::nullopt) {}
 
-__ASSET__assets_font_hannari_otf::__ASSET__assets_font_hannari_otf(Empty)
-    : lime::text::Font(Preset{}, std::nullopt) {}
+HannariFontAsset::HannariFontAsset(Empty) : lime::text::Font(Preset{}, std::nullopt) {}
 
-runtime::ClassInfo __ASSET__assets_font_hannari_otf::classInfo() {
-    using Self = __ASSET__assets_font_hannari_otf;
+runtime::ClassInfo HannariFontAsset::classInfo() {
+    using Self = HannariFontAsset;
     runtime::ClassInfo info;
     info.name = "__ASSET__assets_font_hannari_otf";
     info.baseName = "lime.text.Font";

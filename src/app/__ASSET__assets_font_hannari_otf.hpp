@@ -6,12 +6,12 @@
 #include "lime/text/Font.hpp"
 #include "runtime/ClassRegistry.hpp"
 
-class __ASSET__assets_font_hannari_otf : public lime::text::Font {
+class HannariFontAsset : public lime::text::Font {
 public:
-    __ASSET__assets_font_hannari_otf();
+    HannariFontAsset();
     // An instance with no field preset and no file opened (the registry's constructor-less form).
     struct Empty {};
-    explicit __ASSET__assets_font_hannari_otf(Empty);
+    explicit HannariFontAsset(Empty);
     std::string className() const override { return "__ASSET__assets_font_hannari_otf"; }
 
     static runtime::ClassInfo classInfo();

@@ -7,6 +7,7 @@
 #include "lime/LimeClasses.hpp"
 #include "lime/system/NativeLibrary.hpp"
 #include "lime/system/System.hpp"
+#include "lime/utils/Log.hpp"
 #include "openfl/OpenflClasses.hpp"
 #include "runtime/Error.hpp"
 
@@ -84,6 +85,8 @@ void setUpStreams() {
 
 int run() {
     try {
+        // The log's level is fixed before anything may log.
+        lime::utils::Log::setLevel(lime::utils::Log::levelFor(lime::system::System::programArguments()));
         lime::registerClasses();
         openfl::registerClasses();
         registerAppClasses();

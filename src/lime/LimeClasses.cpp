@@ -37,8 +37,6 @@ std::vector<runtime::ClassInfo> limeClasses() {
 
 void registerClasses() {
     for (runtime::ClassInfo& info : limeClasses()) runtime::ClassRegistry::instance().add(std::move(info));
-    // The log's start-up: its level is fixed here, before the application runs.
-    utils::Log::setLevel(utils::Log::levelFor(system::System::programArguments()));
 }
 
 } // namespace lime

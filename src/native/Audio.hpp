@@ -1,20 +1,10 @@
 // Sound on SDL's own audio: decoded sounds (struct lime_audio of the C ABI) and the output that
-// mixes them on 64 channels. The device opens on first use, on SDL's "dummy" driver when no real
-// one opens, so decoding and playing work headless. Opening can take a while (a sound server to
-// ask; with no sound card, SDL's wait for ALSA's device watcher before the fallback), so outside
-// Windows it runs on a thread of its own: voices started meanwhile wait on their channels and are
-// mixed once the device is open. A channel is not reused until its completion has been taken
-// (takeFinished), so a report never names a newer voice. pauseAll holds the whole output device:
-// nothing is mixed, voices keep their places, the output is silent.
-// Main thread only, except the opening thread and the mixing callback. The opener starts once
-// the main thread has set SDL up (SdlRuntime: hints, video, events), starts and stops SDL's audio
-// alone while it runs, and only opens the device (paused, so that nothing is mixed before the
-// main thread takes it). The callback runs on SDL's audio thread with the device locked; the
-// device's lock is the one lock of the voices and the completions, so the main thread holds it
-// for every change to them that the callback can see once the device is open. An idle voice's
-// conversion is made and freed without it, so that the callback does not wait on those
-// allocations. The callback's own lists never allocate; SDL's converter grows its buffers in the
-// callback while a converted voice's first blocks go through it.
+// mixes them on 64 channels. The device opens on first use, on a thread of its own outside
+// Windows, and on SDL's "dummy" driver when no real one opens; voices started meanwhile wait on
+// their channels. A channel is not reused until its completion has been taken (takeFinished).
+// pauseAll holds the whole output: nothing is mixed, voices keep their places. Main thread only,
+// except the opening thread and the mixing callback, which runs on SDL's audio thread with the
+// device locked: that lock guards the voices and the completions. Why: docs/design-notes.md.
 #pragma once
 
 #include "native/SoundData.hpp"
@@ -42,6 +32,7 @@ namespace native {
 
 class AudioOutput final {
 public:
+    // Twice the display layer's limit of 32 playing sounds: a guard of the module for any caller.
     static constexpr int kChannels = 64;
 
     static AudioOutput& instance();

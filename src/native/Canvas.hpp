@@ -1,21 +1,9 @@
-// A window's drawing. A frame's draws are collected and, at present, drawn straight into the
-// window's back buffer: what an opaque picture covers whole is not drawn under it, opaque
-// pictures are copied without blending, and a picture's wholly transparent margins are not
-// drawn. Where the back buffer keeps its pixels from one frame to the next (the software
-// renderer's window surface; OpenGL where GLX can copy part of the back buffer to the window
-// instead of swapping), only the places where the new frame differs from the last one are
-// drawn again and shown; a frame the same as the last one shows nothing. The frame last presented
-// is the only one kept, with its textures, so that the canvas can compare the next one with it,
-// show it again by itself (when the window is exposed, restored or resized) and read it back,
-// without the program drawing it again. After a change of size or full screen the next frame is
-// drawn and presented whole. A hidden or minimised window is not drawn into: its frames are only
-// kept. Coordinates are drawable pixels, of the part of the drawable that the window shows (on
-// X11 with no window manager, a full-screen window shows less than SDL draws into).
-// Transforms without skew (translation, scale, rotation, mirroring) are drawn as rotated copies,
-// which SDL samples exactly on every renderer; only skewed ones go through triangle geometry,
-// which SDL's software renderer (2.26) samples up to a texel off. A one-texel texture drawn
-// upright is a rectangle of its colour, and is filled as one. On OpenGL fills are drawn as
-// textures too (a white one, tinted), so that llvmpipe compiles no shaders for solid colour.
+// Canvas: a window's drawing inside the native module. Collects a frame's draws and draws, at
+// present, only what differs from the frame last presented, which it keeps with its textures to
+// compare, to show again (exposed, restored, resized) and to read back; after a change of size
+// or full screen the next frame is drawn whole. Coordinates are drawable pixels, of the part of
+// the drawable that the window shows (on X11 with no window manager, a full-screen window shows
+// less than SDL draws into). Why it draws as it does: docs/design-notes.md.
 #pragma once
 
 #include "native/SdlHandles.hpp"

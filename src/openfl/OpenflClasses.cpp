@@ -22,28 +22,26 @@ namespace openfl {
 namespace {
 runtime::ClassInfo named(const char* name, const char* base) { return runtime::namedClassInfo(name, base); }
 
-runtime::Dynamic arg(const std::vector<runtime::Dynamic>& args, size_t i) {
-    return i < args.size() ? args[i] : runtime::Dynamic();
-}
+using runtime::argAt;
 bool flag(const std::vector<runtime::Dynamic>& args, size_t i, bool fallback) {
-    return arg(args, i).isNull() ? fallback : arg(args, i).asBool();
+    return argAt(args, i).isNull() ? fallback : argAt(args, i).asBool();
 }
 // An event class made from (type, bubbles, cancelable).
 template <class E>
 runtime::ClassInfo eventClass(const char* name, const char* base, bool bubbles, bool cancelable = false) {
     runtime::ClassInfo info = named(name, base);
     info.create = [bubbles, cancelable](const std::vector<runtime::Dynamic>& a) -> runtime::ObjectPtr {
-        return std::make_shared<E>(arg(a, 0).asString(), flag(a, 1, bubbles), flag(a, 2, cancelable));
+        return std::make_shared<E>(argAt(a, 0).asString(), flag(a, 1, bubbles), flag(a, 2, cancelable));
     };
     return info;
 }
 runtime::ClassInfo bitmapDataClass() {
     runtime::ClassInfo info = named("openfl.display.BitmapData", "");
     info.create = [](const std::vector<runtime::Dynamic>& a) -> runtime::ObjectPtr {
-        const runtime::Dynamic fill = arg(a, 3);
-        return std::make_shared<display::BitmapData>(arg(a, 0).asInt(), arg(a, 1).asInt(), flag(a, 2, true),
-                                                     fill.isNull() ? 0xFFFFFFFFu
-                                                                   : static_cast<uint32_t>(fill.asInt()));
+        const runtime::Dynamic fill = argAt(a, 3);
+        return std::make_shared<display::BitmapData>(
+            argAt(a, 0).asInt(), argAt(a, 1).asInt(), flag(a, 2, true),
+            fill.isNull() ? 0xFFFFFFFFu : static_cast<uint32_t>(fill.asInt()));
     };
     return info;
 }

@@ -23,11 +23,16 @@ inline NullableString toNullable(const Dynamic& v) {
     return v.isNull() ? NullableString() : NullableString(v.toText());
 }
 
-// A number as a 32-bit integer: a float is truncated and clamped, NaN gives 0.
+// Truncated and clamped to 32 bits; NaN gives 0.
+inline int32_t clampToInt32(double d) {
+    return std::isnan(d) ? 0 : static_cast<int32_t>(std::clamp(std::trunc(d), -2147483648.0, 2147483647.0));
+}
+
+// A number as a 32-bit integer: a float is truncated and clamped, NaN and the infinities give 0.
 inline int32_t toInt32(const Dynamic& v) {
     if (!v.isFloat()) return v.asInt();
     const double d = v.asFloat();
-    return std::isfinite(d) ? static_cast<int32_t>(std::clamp(d, -2147483648.0, 2147483647.0)) : 0;
+    return std::isfinite(d) ? clampToInt32(d) : 0;
 }
 
 // --- the kinds of member value ---
@@ -35,6 +40,11 @@ inline int32_t toInt32(const Dynamic& v) {
 template <> struct ByName<int32_t> {
     static Dynamic get(int32_t i) { return i; }
     static int32_t set(const Dynamic& v) { return toInt32(v); }
+};
+// Any value as a number, as asFloat reads it.
+template <> struct ByName<double> {
+    static Dynamic get(double d) { return d; }
+    static double set(const Dynamic& v) { return v.asFloat(); }
 };
 // Anything but true reads as false.
 template <> struct ByName<bool> {

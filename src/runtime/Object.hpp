@@ -65,22 +65,28 @@ inline Dynamic argAt(const std::vector<Dynamic>& args, size_t i) {
 }
 
 namespace detail {
+// What a parameter of type P is read into: its own type, a text for a view of one.
+template <class P>
+using ByNameValue =
+    std::conditional_t<std::is_same_v<std::decay_t<P>, std::string_view>, std::string, std::decay_t<P>>;
+
 // Calls f with the arguments converted to the parameter types A..., a missing one as null.
 template <class R, class... A, class F, size_t... I>
 Dynamic callByName(const F& f, const std::vector<Dynamic>& args, std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
-        f(ByName<std::decay_t<A>>::set(argAt(args, I))...);
+        f(ByName<ByNameValue<A>>::set(argAt(args, I))...);
         return Dynamic();
     } else {
-        return ByName<std::decay_t<R>>::get(f(ByName<std::decay_t<A>>::set(argAt(args, I))...));
+        return ByName<std::decay_t<R>>::get(f(ByName<ByNameValue<A>>::set(argAt(args, I))...));
     }
 }
 } // namespace detail
 
 // A class's by-name members: each member has a getter and, for fields, a setter. Methods are
 // exposed as getters that return a function value bound to the object. Tables are built from
-// member pointers (`field("love", &Main::love)`, `method("start", &Main::start)`), through ByName;
-// the lambda forms are for members whose by-name behaviour differs from their type's.
+// member pointers (`field("love", &Main::love)`, `property("text", &TextField::text,
+// &TextField::setText)`, `method("start", &Main::start)`), through ByName; the lambda forms are
+// for members whose by-name behaviour differs from their type's.
 template <class T> class Members {
 public:
     struct Member {
@@ -113,10 +119,32 @@ public:
             std::move(name), [member](const T& self) { return ByName<M>::get(self.*member); },
             [member](T& self, const Dynamic& v) { self.*member = ByName<M>::set(v); });
     }
+    // A field read and written through Kind (static get and set, as ByName's) instead of ByName<M>.
+    template <class Kind, class M> Members& fieldAs(std::string name, M T::*member) {
+        return field(
+            std::move(name), [member](const T& self) { return Kind::get(self.*member); },
+            [member](T& self, const Dynamic& v) { self.*member = Kind::set(v); });
+    }
     // A field read through ByName<M>; writing it by name is ignored.
     template <class M> Members& readOnlyField(std::string name, M T::*member) {
         return field(
             std::move(name), [member](const T& self) { return ByName<M>::get(self.*member); },
+            [](T&, const Dynamic&) {});
+    }
+    // A property of T or of a base class: its getter and setter, the values through ByName of
+    // their types.
+    template <class G, class R, class S, class P>
+    Members& property(std::string name, R (G::*get)() const, void (S::*set)(P)) {
+        static_assert(std::is_base_of_v<G, T> && std::is_base_of_v<S, T>);
+        return field(
+            std::move(name), [get](const T& self) { return ByName<std::decay_t<R>>::get((self.*get)()); },
+            [set](T& self, const Dynamic& v) { (self.*set)(ByName<detail::ByNameValue<P>>::set(v)); });
+    }
+    // A property without a setter: writing it by name is ignored.
+    template <class G, class R> Members& property(std::string name, R (G::*get)() const) {
+        static_assert(std::is_base_of_v<G, T>);
+        return field(
+            std::move(name), [get](const T& self) { return ByName<std::decay_t<R>>::get((self.*get)()); },
             [](T&, const Dynamic&) {});
     }
     // A method, static or not: the arguments and the result go through ByName of their types;

@@ -45,18 +45,19 @@ int32_t parseHexadecimal(std::string_view text) {
     return static_cast<int32_t>(pattern);
 }
 
-std::optional<int32_t> parseDecimal(std::string_view text) {
+} // namespace
+
+std::optional<int32_t> parseDecimalInteger(std::string_view text) {
     size_t at = skipWhitespace(text, 0);
     const bool negative = readSign(text, at);
-    if (at >= text.size() || text[at] < '0' || text[at] > '9') return std::nullopt;
+    if (at >= text.size() || !isDigit(text[at])) return std::nullopt;
     constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
     int64_t magnitude = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+    for (; at < text.size() && isDigit(text[at]); ++at)
         magnitude = std::min(limit, magnitude * 10 + (text[at] - '0'));
     const int64_t value = negative ? -magnitude : std::min(magnitude, limit - 1);
     return static_cast<int32_t>(value);
 }
-} // namespace
 
 std::string trimWhitespace(std::string_view text) {
     size_t b = 0, e = text.size();
@@ -94,7 +95,7 @@ std::vector<std::string> splitText(const NullableString& text, std::string_view 
 
 std::optional<int32_t> parseInteger(std::string_view text) {
     if (startsWithHexPrefix(text, 0)) return parseHexadecimal(text.substr(2));
-    return parseDecimal(text);
+    return parseDecimalInteger(text);
 }
 
 } // namespace runtime

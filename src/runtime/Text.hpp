@@ -28,5 +28,7 @@ std::vector<std::string> splitText(const NullableString& text, std::string_view 
 // read as signed. Otherwise decimal after optional white space and sign, clamped to 32 bits;
 // no digit gives nullopt. Reading stops at the first character that is no digit.
 std::optional<int32_t> parseInteger(std::string_view text);
+// The decimal form alone: "0x" reads as 0.
+std::optional<int32_t> parseDecimalInteger(std::string_view text);
 
 } // namespace runtime

@@ -7,6 +7,7 @@
 #include "lime/system/System.hpp"
 #include "lime/system/ThreadPool.hpp"
 #include "lime/utils/Assets.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/OpenflClasses.hpp"
 #include "openfl/display/Application.hpp"
 #include "openfl/display/DefaultPreloader.hpp"
@@ -57,8 +58,7 @@ protected:
             << testsupport::GamePack::writeContent(root, {"o", "s\na/1\nb/2\nc/30", "l:m:h"});
     }
     void TearDown() override {
-        openfl::utils::Assets::cache().clear();
-        lime::utils::Assets::unloadLibraries();
+        openfl::LayerState::reset();
         std::filesystem::remove_all(root);
     }
 
@@ -71,7 +71,7 @@ protected:
 
     static openfl::display::Stage* stage() {
         auto* app = lime::app::Application::current();
-        return app && app->window ? app->window->stage : nullptr;
+        return app && app->window ? dynamic_cast<openfl::display::Stage*>(app->window->stage) : nullptr;
     }
     static bool handedOver() {
         const openfl::display::Stage* s = stage();
@@ -299,6 +299,6 @@ TEST_F(CreateRun, MainRegistersTheEntryPointAndStartsWithoutAConfiguration) {
         EXPECT_EQ(lime::utils::Assets::defaultRootPath, std::optional<std::string>(folder));
     });
     ApplicationMain::main();
-    EXPECT_TRUE(lime::system::System::__applicationEntryPoint().exists("quillfen"));
+    EXPECT_TRUE(lime::system::System::applicationEntryPoint().exists("quillfen"));
     EXPECT_EQ(fake.execCalls(), 1);
 }

@@ -76,8 +76,8 @@ protected:
         }
     }
     void click(double x, double y) {
-        stage->__onMouse(LIME_MOUSE_DOWN, x, y);
-        stage->__onMouse(LIME_MOUSE_UP, x, y);
+        stage->onMouse(LIME_MOUSE_DOWN, x, y);
+        stage->onMouse(LIME_MOUSE_UP, x, y);
     }
     // The play area, away from the choice panel.
     void clickPlayArea() { click(200, 200); }

@@ -4,6 +4,7 @@
 #include "app/AppClasses.hpp"
 #include "lime/LimeClasses.hpp"
 #include "lime/utils/Assets.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/OpenflClasses.hpp"
 #include "openfl/text/Font.hpp"
 #include "support/FakeNative.hpp"
@@ -21,10 +22,9 @@ protected:
         lime::registerClasses();
         openfl::registerClasses();
         registerAppClasses();
-        openfl::text::Font::resetRegisteredFonts();
-        lime::utils::Assets::unloadLibraries();
+        openfl::LayerState::reset();
     }
-    void TearDown() override { openfl::text::Font::resetRegisteredFonts(); }
+    void TearDown() override { openfl::LayerState::reset(); }
 
     testsupport::FakeNative fake;
 };

@@ -4,6 +4,7 @@
 // offsets between voices are left open (the mixer starts a voice at its next buffer) and no
 // wall-clock time is asserted. The recording is per process; each case marks where it begins.
 #include "app/SongPlayer.hpp"
+#include "openfl/LayerState.hpp"
 
 #include "lime/TempAssets.hpp"
 #include "lime/app/Application.hpp"
@@ -172,9 +173,7 @@ protected:
             GTEST_SKIP() << "native module not built";
         DiskSession& session = DiskSession::get();
         testsupport::loadRealNative();
-        testsupport::resetAssetRegistry();
-        openfl::utils::Assets::cache().clear();
-        SoundMixer::reset();
+        openfl::LayerState::reset();
         std::vector<Dynamic> entries;
         for (const FlatSound& s : kAllSounds)
             entries.push_back(entry({{"id", s.id}, {"path", s.id}, {"type", "SOUND"}}));
@@ -194,11 +193,7 @@ protected:
         player = std::make_shared<SongPlayer>();
         (void)::testing::internal::GetCapturedStdout();
     }
-    void TearDown() override {
-        SoundMixer::reset();
-        openfl::utils::Assets::cache().clear();
-        testsupport::resetAssetRegistry();
-    }
+    void TearDown() override { openfl::LayerState::reset(); }
 
     // Runs the event loop through the steps; fails when they take more than a generous limit.
     void run(std::vector<Step> steps) {

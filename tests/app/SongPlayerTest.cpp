@@ -2,6 +2,7 @@
 // lookup (unlisted ids replay the previous sound, undecodable files give "not file : "), the
 // loop counts it hands on, the voice limit, and its members by name.
 #include "app/SongPlayer.hpp"
+#include "openfl/LayerState.hpp"
 
 #include "app/AppClasses.hpp"
 
@@ -52,9 +53,7 @@ const std::string kUnlisted = "assets/bgm/none.wav";
 class SongPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::resetAssetRegistry();
-        openfl::utils::Assets::cache().clear();
-        SoundMixer::reset();
+        openfl::LayerState::reset();
         dir.write(kBgm, FakeNative::fakeSound(400));
         dir.write(kNews, FakeNative::fakeSound(50));
         dir.write(kBroken, "not a sound");
@@ -66,11 +65,7 @@ protected:
         preloader.addLibraryName("default");
         preloader.load();
     }
-    void TearDown() override {
-        SoundMixer::reset();
-        openfl::utils::Assets::cache().clear();
-        testsupport::resetAssetRegistry();
-    }
+    void TearDown() override { openfl::LayerState::reset(); }
 
     // The player made, and the calls run, with standard output captured; returns the output.
     template <class Calls> std::string traced(Calls calls) {

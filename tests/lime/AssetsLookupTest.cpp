@@ -1,5 +1,6 @@
 // Media-layer lookups by id: library names in ids, the lookup errors, and what each requested
 // type fetches with and without preloading.
+#include "lime/LayerState.hpp"
 #include "lime/TempAssets.hpp"
 #include "lime/graphics/Image.hpp"
 #include "lime/media/AudioBuffer.hpp"
@@ -36,7 +37,7 @@ public:
 class AssetsLookupTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        testsupport::resetAssetRegistry();
+        lime::LayerState::reset();
         runtime::ClassRegistry::instance().add(
             runtime::classInfoOf<TestBytes>("test.TestBytes", "lime.utils.Bytes"));
         dir.write("assets/crlf.dat", "line one\r\nline two\r\n");
@@ -50,7 +51,7 @@ protected:
         fake.addFontFile(dir.root() + "/assets/f.otf", "Family");
         dir.write("assets/f.otf", FakeNative::fakeFont("Family"));
     }
-    void TearDown() override { testsupport::resetAssetRegistry(); }
+    void TearDown() override { lime::LayerState::reset(); }
 
     // Opens "default" with every entry preloaded or none.
     void open(std::vector<Dynamic> entries) {

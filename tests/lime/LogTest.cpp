@@ -1,5 +1,6 @@
 // The media layer's message formats.
 #include "lime/utils/Log.hpp"
+#include "lime/LimeClasses.hpp"
 #include "runtime/Error.hpp"
 
 #include <gtest/gtest.h>
@@ -33,3 +34,9 @@ TEST(Log, WarningsPrintAtEveryLevelAndVerboseLinesOnlyFromFive) {
 }
 
 } // namespace
+
+TEST(Log, RegisteringTheClassesLeavesTheLevelAlone) {
+    Log::setLevel(Log::kVerboseLevel);
+    lime::registerClasses();
+    EXPECT_EQ(Log::level(), Log::kVerboseLevel);
+}

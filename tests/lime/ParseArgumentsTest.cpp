@@ -74,7 +74,7 @@ Lines fieldsOf(const ObjectPtr& window) {
 Lines changesFrom(const Args& arguments) {
     const Lines before = fieldsOf(defaultAttributes());
     ObjectPtr window = defaultAttributes();
-    System::__parseArguments(window, arguments);
+    System::parseArguments(window, arguments);
     Lines changed;
     for (const std::string& field : fieldsOf(window))
         if (std::find(before.begin(), before.end(), field) == before.end()) changed.push_back(field);
@@ -168,9 +168,9 @@ TEST(ParseArguments, ConversionsOfValueTexts) {
     testsupport::ValueDescription describe;
     for (const Case& c : cases) {
         ObjectPtr window = defaultAttributes();
-        System::__parseArguments(window, {std::string("--window-hardware=") + c.value,
-                                          std::string("--window-width=") + c.value,
-                                          std::string("--window-background=") + c.value});
+        System::parseArguments(window, {std::string("--window-hardware=") + c.value,
+                                        std::string("--window-width=") + c.value,
+                                        std::string("--window-background=") + c.value});
         const ObjectPtr context = window->getFieldByName("context").asObject();
         EXPECT_EQ(describe(context->getFieldByName("hardware")), c.flag) << c.value;
         EXPECT_EQ(describe(window->getFieldByName("width")), c.integer) << c.value;
@@ -180,20 +180,20 @@ TEST(ParseArguments, ConversionsOfValueTexts) {
 
 TEST(ParseArguments, MissingOrNullParametersAndContextAreMadeEmpty) {
     ObjectPtr window = objectWith({{"parameters", nullptr}});
-    System::__parseArguments(window, {"a=1", "--window-vsync=true", "--window-width=5"});
+    System::parseArguments(window, {"a=1", "--window-vsync=true", "--window-width=5"});
     testsupport::ValueDescription describe;
     EXPECT_EQ(describe(window), "{parameters:{a:\"1\"},context:{vsync:true},width:5}");
 
     ObjectPtr untouched = objectWith({});
-    System::__parseArguments(untouched, {"-v", "x"});
+    System::parseArguments(untouched, {"-v", "x"});
     EXPECT_EQ(describe(untouched), "{}") << "nothing changes without a name=value argument";
-    System::__parseArguments(nullptr, {"a=1"});
+    System::parseArguments(nullptr, {"a=1"});
 }
 
 TEST(ParseArguments, AnExistingWindowParameterIsKept) {
     ObjectPtr window = defaultAttributes();
     window->getFieldByName("parameters").asObject()->setFieldByName("a", 7);
-    System::__parseArguments(window, {"a=1"});
+    System::parseArguments(window, {"a=1"});
     EXPECT_EQ(window->getFieldByName("parameters").asObject()->getFieldByName("a"), Dynamic(7));
 }
 
@@ -202,7 +202,7 @@ TEST(ParseArguments, ProgramArgumentsAreTheVectorAfterThePath) {
     System::setArgumentVector(4, argv);
     EXPECT_EQ(System::programArguments(), (Args{"-v", "--window-width=640", ""}));
     ObjectPtr window = defaultAttributes();
-    System::__parseArguments(window);
+    System::parseArguments(window);
     EXPECT_EQ(window->getFieldByName("width"), Dynamic(640));
     System::setArgumentVector(0, nullptr);
     EXPECT_TRUE(System::programArguments().empty());

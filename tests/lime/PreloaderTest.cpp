@@ -2,6 +2,7 @@
 // manifests, the progress reports and completion, the verbose lines, and the reads that go
 // through the thread pool's worker once a window exists.
 #include "lime/utils/Preloader.hpp"
+#include "lime/LayerState.hpp"
 #include "lime/TempAssets.hpp"
 #include "lime/app/Application.hpp"
 #include "lime/system/ThreadPool.hpp"
@@ -22,10 +23,10 @@ using testsupport::TempAssets;
 
 class PreloaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { testsupport::resetAssetRegistry(); }
+    void SetUp() override { lime::LayerState::reset(); }
     void TearDown() override {
         ThreadPool::shared().waitIdle();
-        testsupport::resetAssetRegistry();
+        lime::LayerState::reset();
     }
 
     // Loads "default" with a preloader and returns the error text, or "" when it completed.

@@ -1,5 +1,6 @@
 // Pictures, sounds and fonts decoded by the real native module through the asset library, and
 // damaged files that must not decode (and never crash): preloads fail, lookups give nothing.
+#include "lime/LayerState.hpp"
 #include "lime/TempAssets.hpp"
 #include "lime/graphics/Image.hpp"
 #include "lime/media/AudioBuffer.hpp"
@@ -39,7 +40,7 @@ protected:
         if (!std::filesystem::exists(std::string(QUILLFEN_GAME_DIR) + "/lime.so"))
             GTEST_SKIP() << "native module not built";
         testsupport::loadRealNative();
-        testsupport::resetAssetRegistry();
+        lime::LayerState::reset();
         const std::string jpg = fixtureBytes("red_blue_16x8.jpg");
         const std::string png = fixtureBytes("rgba_4x3.png");
         const std::string wav = fixtureBytes("square_100ms.wav");
@@ -60,7 +61,7 @@ protected:
             dir.write("assets/cut.ttf", bytes.substr(0, 200));
         }
     }
-    void TearDown() override { testsupport::resetAssetRegistry(); }
+    void TearDown() override { lime::LayerState::reset(); }
 
     std::string preloadError(const char* id, const char* type) {
         dir.useManifest(TempAssets::manifestJson(
@@ -91,14 +92,14 @@ protected:
 TEST_F(RealDecodeTest, GoodFilesPreloadAndDecode) {
     EXPECT_EQ(preloadError("a.jpg", "IMAGE"), "");
     EXPECT_EQ(Assets::getImage("a.jpg")->width(), 16);
-    testsupport::resetAssetRegistry();
+    lime::LayerState::reset();
     EXPECT_EQ(preloadError("a.png", "IMAGE"), "");
     EXPECT_EQ(Assets::getImage("a.png")->getPixel32(0, 0), 0xFFFF0000u);
-    testsupport::resetAssetRegistry();
+    lime::LayerState::reset();
     EXPECT_EQ(preloadError("a.wav", "SOUND"), "");
     EXPECT_NEAR(Assets::getAudioBuffer("a.wav")->durationMs(), 100, 5);
     if (font.empty()) return;
-    testsupport::resetAssetRegistry();
+    lime::LayerState::reset();
     EXPECT_EQ(preloadError("a.ttf", "FONT"), "");
     EXPECT_TRUE(Assets::getFont("a.ttf")->handle());
 }
@@ -112,7 +113,7 @@ TEST_F(RealDecodeTest, DamagedPreloadsFailWithTheLoadersText) {
         {{"noise.otf", "FONT"}, {"Cannot open font: ", "noise.otf"}},
     };
     for (const auto& c : cases) {
-        testsupport::resetAssetRegistry();
+        lime::LayerState::reset();
         EXPECT_EQ(preloadError(c[0].first, c[0].second),
                   std::string("[lime.utils.Preloader] ERROR: Error loading asset \"") + c[0].first +
                       "\": " + c[1].first + dir.root() + "/assets/" + c[1].second);

@@ -60,8 +60,8 @@ TEST(SystemEntryPoints, RegisteringStoresTheFunctionUnderItsName) {
         ++calls;
         return runtime::Dynamic();
     });
-    System::__registerEntryPoint("quillfen", fn);
-    const runtime::FunctionPtr* stored = System::__applicationEntryPoint().get("quillfen");
+    System::registerEntryPoint("quillfen", fn);
+    const runtime::FunctionPtr* stored = System::applicationEntryPoint().get("quillfen");
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->get(), fn.get());
     EXPECT_EQ(calls, 0);

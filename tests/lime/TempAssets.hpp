@@ -72,11 +72,4 @@ inline runtime::Dynamic entry(std::initializer_list<std::pair<const char*, runti
     return object;
 }
 
-inline void resetAssetRegistry() {
-    lime::utils::Assets::unloadLibraries();
-    lime::utils::Assets::libraryPaths.clear();
-    lime::utils::Assets::defaultRootPath.reset();
-    lime::utils::Log::setLevel(lime::utils::Log::kDefaultLevel);
-}
-
 } // namespace testsupport

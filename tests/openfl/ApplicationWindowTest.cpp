@@ -69,17 +69,17 @@ TEST_F(DisplayApplication, TheWindowIsMadeFromTheAttributesByName) {
     EXPECT_EQ(app.window, window);
     ASSERT_NE(window->stage, nullptr);
     EXPECT_EQ(window->stage, window->stageObject().get());
-    EXPECT_EQ(window->stage->window(), window.get());
-    EXPECT_EQ(window->stage->color(), 0x123456u);
-    EXPECT_FALSE(window->stage->transparent());
-    EXPECT_EQ(window->stage->stageWidth(), 320);
+    EXPECT_EQ(window->stageObject()->window(), window.get());
+    EXPECT_EQ(window->stageObject()->color(), 0x123456u);
+    EXPECT_FALSE(window->stageObject()->transparent());
+    EXPECT_EQ(window->stageObject()->stageWidth(), 320);
 }
 
 TEST_F(DisplayApplication, ANullBackgroundMakesATransparentStage) {
     auto window =
         app.createWindow(attributesWith({{"width", 10}, {"height", 10}}, {{"background", nullptr}}));
     EXPECT_EQ(fake.window(0).config.has_background, 0);
-    EXPECT_TRUE(window->stage->transparent());
+    EXPECT_TRUE(window->stageObject()->transparent());
 }
 
 TEST_F(DisplayApplication, NoNativeWindowIsAnError) {
@@ -99,7 +99,7 @@ TEST_F(DisplayApplication, EachUpdateFiresDueTimersOnceAndEachFrameVisitsTheStag
     int ticks = 0, frames = 0;
     std::vector<int> ticksAfterFrame;
     timer.addEventListener("timer", Listener::of([&](Event&) { ++ticks; }));
-    window->stage->addEventListener("enterFrame", Listener::of([&](Event&) { ++frames; }));
+    window->stageObject()->addEventListener("enterFrame", Listener::of([&](Event&) { ++frames; }));
     timer.start();
     fake.setExecScript([&](FakeNative& f) {
         for (double ms : {35.0, 1.0, 4.0, 30.0}) {
@@ -134,12 +134,13 @@ TEST_F(DisplayApplication, TimeSpentInactiveMovesRunningTimersOn) {
 TEST_F(DisplayApplication, ResizeAndFullScreenReachTheStage) {
     auto window = app.createWindow(attributesWith({{"width", 80}, {"height", 60}}, {}));
     std::vector<std::string> heard;
-    window->stage->addEventListener("resize", Listener::of([&](Event& e) { heard.push_back(e.type()); }));
-    window->stage->addEventListener("fullScreen", Listener::of([&](Event& e) {
-                                        auto& full = static_cast<openfl::events::FullScreenEvent&>(e);
-                                        heard.push_back(std::string("fullScreen ") +
-                                                        (full.fullScreen ? "on" : "off"));
-                                    }));
+    window->stageObject()->addEventListener("resize",
+                                            Listener::of([&](Event& e) { heard.push_back(e.type()); }));
+    window->stageObject()->addEventListener("fullScreen", Listener::of([&](Event& e) {
+                                                auto& full = static_cast<openfl::events::FullScreenEvent&>(e);
+                                                heard.push_back(std::string("fullScreen ") +
+                                                                (full.fullScreen ? "on" : "off"));
+                                            }));
     fake.setScreenSize(1024, 768);
     fake.setExecScript([&](FakeNative& f) {
         window->setFullscreen(true);
@@ -147,7 +148,7 @@ TEST_F(DisplayApplication, ResizeAndFullScreenReachTheStage) {
     });
     app.exec();
     EXPECT_EQ(heard, (std::vector<std::string>{"fullScreen on", "resize"}));
-    EXPECT_EQ(window->stage->stageWidth(), 1024);
+    EXPECT_EQ(window->stageObject()->stageWidth(), 1024);
     EXPECT_TRUE(window->fullscreen());
 }
 

@@ -3,6 +3,7 @@
 #include "lime/utils/Assets.hpp"
 #include "lime/TempAssets.hpp"
 #include "lime/utils/Preloader.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/display/BitmapData.hpp"
 #include "openfl/media/Sound.hpp"
 #include "openfl/text/Font.hpp"
@@ -27,8 +28,7 @@ public:
 class OpenflAssetsTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        testsupport::resetAssetRegistry();
-        Assets::cache().clear();
+        openfl::LayerState::reset();
         runtime::ClassRegistry::instance().add(
             runtime::classInfoOf<HannariLikeFont>("test.HannariLikeFont", "lime.text.Font"));
         dir.write("assets/p.jpg", FakeNative::fakeImage(4, 2, 0xFF112233));
@@ -38,10 +38,7 @@ protected:
         dir.write("assets/t.dat", "text");
         fake.addFontFile(dir.root() + "/assets/f.otf", "FileFamily");
     }
-    void TearDown() override {
-        Assets::cache().clear();
-        testsupport::resetAssetRegistry();
-    }
+    void TearDown() override { openfl::LayerState::reset(); }
 
     void open(std::vector<Dynamic> entries, bool preload) {
         if (preload)

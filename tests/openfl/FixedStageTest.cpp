@@ -58,7 +58,7 @@ protected:
 
 TEST_F(FixedStage, FullScreenScalesAndCentresTheStageWithTheBackgroundAround) {
     auto window = app.createWindow(attributes(false));
-    openfl::display::Stage& stage = *window->stage;
+    openfl::display::Stage& stage = *window->stageObject();
     std::vector<std::string> heard;
     for (const char* type : {"resize", "fullScreen"})
         stage.addEventListener(type, Listener::of([&](Event& e) { heard.push_back(e.type()); }));
@@ -106,16 +106,16 @@ TEST_F(FixedStage, OnlyAResizableFalseFixesTheSize) {
     for (const Case& c : cases) {
         openfl::display::Application application;
         auto window = application.createWindow(attributes(c.resizable));
-        window->stage->__resize(200, 100, 1.0);
-        EXPECT_EQ(window->stage->stageWidth(), c.stageWidth) << c.resizable.toText();
-        EXPECT_EQ(window->stage->letterboxed(), c.stageWidth == 80);
+        window->stageObject()->resize(200, 100, 1.0);
+        EXPECT_EQ(window->stageObject()->stageWidth(), c.stageWidth) << c.resizable.toText();
+        EXPECT_EQ(window->stageObject()->letterboxed(), c.stageWidth == 80);
     }
 }
 
 TEST_F(FixedStage, AResizableStageDrawsUnclippedAtTheWindowsSize) {
     auto window = app.createWindow(attributes(true));
-    coverBeyondTheStage(*window->stage);
-    window->stage->__render();
+    coverBeyondTheStage(*window->stageObject());
+    window->stageObject()->drawFrame();
     EXPECT_FALSE(fake.window(0).clip.has_value());
     EXPECT_EQ(pixel(79, 59), kContent);
 }
@@ -132,6 +132,7 @@ TEST_F(FixedStage, NullSizesAskForZeroAndTheContextNamesWhatWasObtained) {
                   (std::vector<int>{0, 60, 0, 0}));
         EXPECT_EQ(attrs->getFieldByName("context").asObject()->getFieldByName("type"),
                   Dynamic(hardware ? "opengl" : "cairo"));
-        EXPECT_FALSE(application.window->stage->letterboxed()) << "a fixed side of 0 has no scale";
+        EXPECT_FALSE(dynamic_cast<openfl::display::Stage&>(*application.window->stage).letterboxed())
+            << "a fixed side of 0 has no scale";
     }
 }

@@ -1,4 +1,5 @@
 // openfl.text.Font registration and the choice of the font a text field draws a family with.
+#include "openfl/LayerState.hpp"
 #include "openfl/text/Font.hpp"
 #include "openfl/text/FontLookup.hpp"
 
@@ -15,17 +16,13 @@ using openfl::text::FontLookup;
 struct RegistryFixture : ::testing::Test {
     testsupport::FakeNative fake;
     void SetUp() override {
-        Font::resetRegisteredFonts();
-        FontLookup::reset();
+        openfl::LayerState::reset();
         fake.addFontFile("assets/font/Hannari.otf", "HannariMincho");
         fake.addFontFile("Other.ttf", "Other");
         fake.addFontFile("/sys/fallback.ttf", "Fallback");
         fake.setFallbackFont("/sys/fallback.ttf");
     }
-    void TearDown() override {
-        Font::resetRegisteredFonts();
-        FontLookup::reset();
-    }
+    void TearDown() override { openfl::LayerState::reset(); }
     static std::shared_ptr<Font> fontAt(const char* name, const char* path) {
         return std::make_shared<Font>(Font::Preset{std::string(name), std::string(path)}, std::nullopt);
     }

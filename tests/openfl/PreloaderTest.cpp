@@ -119,16 +119,16 @@ TEST(DefaultPreloaderLook, TheBarIsCentredAgainWhenTheStageSizeChanges) {
     auto stage = std::make_shared<openfl::display::Stage>(nullptr, 800, 600, 0, false);
     auto display = std::make_shared<DefaultPreloader>();
     stage->rootClip()->addChild(display);
-    stage->__resize(1000, 500, 1.0);
+    stage->resize(1000, 500, 1.0);
     auto bounds = display->getBounds(nullptr);
     EXPECT_EQ(bounds.width, 600);
     EXPECT_EQ(bounds.x, 200);
     EXPECT_EQ(bounds.y, 248);
     stage->rootClip()->removeChild(display.get());
-    stage->__resize(400, 300, 1.0);
+    stage->resize(400, 300, 1.0);
     EXPECT_EQ(display->getBounds(nullptr).width, 600) << "off the stage it no longer follows";
     stage->rootClip()->addChild(display);
     display.reset(); // still a child: the stage keeps it
     stage->rootClip()->removeChildAt(stage->rootClip()->numChildren() - 1);
-    stage->__resize(500, 300, 1.0);
+    stage->resize(500, 300, 1.0);
 }

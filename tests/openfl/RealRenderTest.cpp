@@ -2,6 +2,7 @@
 // golden picture: position, 90° rotation, alpha over the clear colour, the letterbox offset.
 #include "openfl/display/Bitmap.hpp"
 #include "openfl/display/Stage.hpp"
+#include "support/MediaWindow.hpp"
 #include "support/RealNative.hpp"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,10 @@ TEST(RealRender, StageMatchesTheGoldenPicture) {
     c.has_background = 1;
     lime_window* window = api.lime_window_create(&c);
     ASSERT_NE(window, nullptr);
+    testsupport::MediaWindow media(window);
     {
         // A fixed 8 × 4 stage in the 16 × 8 window: scale 2, no offset.
-        auto stage = std::make_shared<Stage>(window, kW, kH, 0x000000, false, 8, 4);
+        auto stage = std::make_shared<Stage>(&media.window, kW, kH, 0x000000, false, 8, 4);
         auto root = stage->rootClip();
         root->addChild(bitmap(2, 2, 0xFFFF0000, 0.5, 0.5));
         auto green = bitmap(2, 1, 0xFF00FF00, 6, 0.5); // turned: runs down, one pixel to the left
@@ -65,7 +67,7 @@ TEST(RealRender, StageMatchesTheGoldenPicture) {
         hidden->setVisible(false);
         root->addChild(hidden);
         root->addChild(bitmap(1, 1, 0xFF0000FF, 7.5, 3)); // half past the right edge
-        stage->__onFrame();
+        stage->onFrame();
 
         std::vector<uint32_t> got(kW * kH);
         ASSERT_EQ(api.lime_render_read_pixels(window, 0, 0, kW, kH, got.data()), 1);
@@ -77,9 +79,7 @@ TEST(RealRender, StageMatchesTheGoldenPicture) {
                     diff += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
             }
         EXPECT_EQ(diff, "") << "pixels that differ from the golden picture";
-        stage->__onWindowClosed();
     }
-    api.lime_window_close(window);
 }
 
 } // namespace

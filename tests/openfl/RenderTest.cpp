@@ -1,12 +1,13 @@
 // Drawing through the stage: order, transforms and alpha as the native module receives them,
 // texture caching per image, pixel data lifetime.
 #include "lime/graphics/Image.hpp"
+#include "lime/graphics/Renderer.hpp"
 #include "openfl/display/Bitmap.hpp"
-#include "openfl/display/RenderSession.hpp"
 #include "openfl/display/SimpleButton.hpp"
 #include "openfl/display/Sprite.hpp"
 #include "openfl/display/Stage.hpp"
 #include "support/FakeNative.hpp"
+#include "support/MediaWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,14 @@ protected:
         c.width = 64;
         c.height = 48;
         window = lime::system::native().lime_window_create(&c);
-        stage = std::make_shared<Stage>(window, 64, 48, 0x000000, false);
+        media = std::make_unique<testsupport::MediaWindow>(window);
+        stage = std::make_shared<Stage>(&media->window, 64, 48, 0x000000, false);
     }
     std::shared_ptr<Bitmap> bitmap(int w, int h, uint32_t colour) {
         return std::make_shared<Bitmap>(std::make_shared<BitmapData>(w, h, true, colour));
     }
     const std::vector<testsupport::FakeDraw>& frame() {
-        stage->__render();
+        stage->drawFrame();
         return fake.window(0).presented;
     }
     uint32_t pixel(int x, int y) {
@@ -42,6 +44,7 @@ protected:
 
     FakeNative fake;
     lime_window* window = nullptr;
+    std::unique_ptr<testsupport::MediaWindow> media;
     StagePtr stage;
 };
 
@@ -212,21 +215,24 @@ TEST_F(Rendering, ASharedDecodedPictureOutlivesADisposedBitmapData) {
     EXPECT_EQ(BitmapData(decoded).getPixel32(0, 0), 0xFF102030u);
 }
 
-TEST_F(Rendering, TheSessionDestroysItsTexturesWithIt) {
+TEST_F(Rendering, ClosingTheWindowDestroysItsTextures) {
     auto b = bitmap(2, 2, 0xFF000000);
     stage->rootClip()->addChild(b);
     frame();
-    stage->__onWindowClosed();
+    EXPECT_EQ(fake.liveTextures(), 1);
+    media->window.close();
+    EXPECT_EQ(fake.liveTextures(), 0);
+    stage->drawFrame(); // a closed window draws nothing
     EXPECT_EQ(fake.liveTextures(), 0);
 }
 
 TEST_F(Rendering, LetterboxedStageIsScaledAndShiftedOnScreen) {
-    auto fixed = std::make_shared<Stage>(window, 64, 48, 0x000000, false, 32, 16);
-    fixed->__resize(64, 48, 1.0); // scale 2, shifted down by 8
+    auto fixed = std::make_shared<Stage>(&media->window, 64, 48, 0x000000, false, 32, 16);
+    fixed->resize(64, 48, 1.0); // scale 2, shifted down by 8
     auto b = bitmap(2, 2, 0xFFFF0000);
     b->setX(1);
     fixed->rootClip()->addChild(b);
-    fixed->__render();
+    fixed->drawFrame();
     EXPECT_EQ(pixel(1, 8), 0xFF000000u);
     EXPECT_EQ(pixel(2, 8), 0xFFFF0000u);
     EXPECT_EQ(pixel(5, 11), 0xFFFF0000u);
@@ -246,16 +252,17 @@ TEST_F(Rendering, TranslucentSquareOverWhiteBlendsWithStraightAlpha) {
     EXPECT_EQ(pixel(5, 5), 0xFFFFFFFFu);
 }
 
-TEST(RenderSession, DrawsNothingForImagesWithoutPixels) {
+TEST(Renderer, DrawsNothingForImagesWithoutPixels) {
     FakeNative fake;
     lime_window_config c{};
     c.width = c.height = 4;
     lime_window* w = lime::system::native().lime_window_create(&c);
-    RenderSession session(w);
-    session.begin(0);
-    session.drawImage(lime::graphics::Image(), {}, 1.0, false);
-    session.drawImage(lime::graphics::Image(2, 2, 0xFFFFFFFF), {}, 0.0, false);
-    session.end();
+    lime::graphics::Renderer renderer(w);
+    const auto identity = openfl::geom::Matrix{}.elements();
+    renderer.begin(0);
+    renderer.drawImage(lime::graphics::Image(), identity, 1.0, false);
+    renderer.drawImage(lime::graphics::Image(2, 2, 0xFFFFFFFF), identity, 0.0, false);
+    renderer.present();
     EXPECT_TRUE(fake.window(0).presented.empty());
     EXPECT_EQ(fake.texturesCreated(), 0);
 }

@@ -3,6 +3,7 @@
 #include "openfl/media/Sound.hpp"
 #include "lime/app/Application.hpp"
 #include "lime/media/AudioBuffer.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/events/Event.hpp"
 #include "openfl/media/SoundMixer.hpp"
 #include "support/FakeNative.hpp"
@@ -19,15 +20,11 @@ using testsupport::FakeNative;
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SoundMixer::reset();
-        SoundMixer::soundTransform() = SoundTransform();
+        openfl::LayerState::reset();
         sound = Sound::fromAudioBuffer(lime::media::AudioBuffer::fromBytes(FakeNative::fakeSound(50)));
         ASSERT_TRUE(sound->buffer());
     }
-    void TearDown() override {
-        SoundMixer::reset();
-        SoundMixer::soundTransform() = SoundTransform();
-    }
+    void TearDown() override { openfl::LayerState::reset(); }
     FakeNative fake;
     lime::app::Application app;
     std::shared_ptr<Sound> sound;

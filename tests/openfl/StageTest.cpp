@@ -9,6 +9,7 @@
 #include "openfl/events/UncaughtErrorEvent.hpp"
 #include "runtime/Error.hpp"
 #include "support/FakeNative.hpp"
+#include "support/MediaWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +56,8 @@ protected:
         lime_window_config c{};
         c.width = 800;
         c.height = 600;
-        window = lime::system::native().lime_window_create(&c);
-        stage = std::make_shared<Stage>(window, 800, 600, 0x000000, false);
+        media = std::make_unique<testsupport::MediaWindow>(lime::system::native().lime_window_create(&c));
+        stage = std::make_shared<Stage>(&media->window, 800, 600, 0x000000, false);
         area = filled("area", 800, 600, 0, 0);
         stage->rootClip()->addChild(area);
         button = std::make_shared<SimpleButton>(picture(0x33555555), picture(0x33EEEEEE), picture(0x33CCCCCC),
@@ -66,10 +67,10 @@ protected:
         button->setY(100);
         area->addChild(button);
     }
-    void mouse(int type, double x, double y) { stage->__onMouse(type, x, y); }
+    void mouse(int type, double x, double y) { stage->onMouse(type, x, y); }
 
     FakeNative fake;
-    lime_window* window = nullptr;
+    std::unique_ptr<testsupport::MediaWindow> media;
     StagePtr stage;
     std::shared_ptr<Sprite> area;
     SimpleButtonPtr button;
@@ -94,8 +95,8 @@ TEST_F(StageInput, UpBeforeClickAndClickOnlyForTheSameObject) {
 TEST_F(StageInput, OnlyTheLeftButtonPressesAndClicks) {
     log.listen(*button,
                {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK, MouseEvent::MOUSE_MOVE});
-    stage->__onMouse(LIME_MOUSE_DOWN, 110, 110, 2);
-    stage->__onMouse(LIME_MOUSE_UP, 110, 110, 2);
+    stage->onMouse(LIME_MOUSE_DOWN, 110, 110, 2);
+    stage->onMouse(LIME_MOUSE_UP, 110, 110, 2);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"mouseMove@button>button", "mouseMove@button>button"}));
     EXPECT_EQ(button->state(), SimpleButton::State::Over);
 }
@@ -159,7 +160,7 @@ TEST_F(StageInput, OverOutAndRollEventsOnEnteringAndLeaving) {
                {MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT, MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT});
     mouse(LIME_MOUSE_MOVE, 10, 10);
     mouse(LIME_MOUSE_MOVE, 110, 110);
-    stage->__onMouseLeave();
+    stage->onMouseLeave();
     EXPECT_EQ(log.lines,
               (std::vector<std::string>{"mouseOver@area>area", "rollOver@area>area",       // enter the area
                                         "mouseOut@area>area", "mouseOver@button>button",   // onto the button
@@ -179,7 +180,7 @@ class StageLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(StageLayout, FixedSizeLetterboxesAndFreeSizeFollowsTheWindow) {
     const LayoutCase& c = GetParam();
     auto stage = std::make_shared<Stage>(nullptr, 800, 600, 0, false, c.fixedW, c.fixedH);
-    stage->__resize(c.windowW, c.windowH, 1.0);
+    stage->resize(c.windowW, c.windowH, 1.0);
     EXPECT_DOUBLE_EQ(stage->layoutScale(), c.scale);
     EXPECT_EQ(stage->stageWidth(), c.stageW);
     EXPECT_EQ(stage->stageHeight(), c.stageH);
@@ -197,13 +198,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, StageLayout,
                                            LayoutCase{800, 0, 1024, 768, 1.0, 1024, 768, 0, 0}));
 
 TEST_F(StageInput, LetterboxedInputMapsBackToStageCoordinates) {
-    auto fixed = std::make_shared<Stage>(window, 800, 600, 0, false, 800, 600);
-    fixed->__resize(1920, 1080, 1.0);
+    auto fixed = std::make_shared<Stage>(&media->window, 800, 600, 0, false, 800, 600);
+    fixed->resize(1920, 1080, 1.0);
     auto target = filled("t", 10, 10, 400, 300);
     fixed->rootClip()->addChild(target);
     MouseLog l;
     l.listen(*target, {MouseEvent::MOUSE_DOWN});
-    fixed->__onMouse(LIME_MOUSE_DOWN, 240 + 405 * 1.8, 305 * 1.8);
+    fixed->onMouse(LIME_MOUSE_DOWN, 240 + 405 * 1.8, 305 * 1.8);
     EXPECT_EQ(l.lines, (std::vector<std::string>{"mouseDown@t>t"}));
 }
 
@@ -216,14 +217,14 @@ TEST(StageResize, DispatchedOnlyWhenTheStageSizeChanges) {
     auto fixed = std::make_shared<Stage>(nullptr, 800, 600, 0, false, 800, 600);
     free->addEventListener(Event::RESIZE, Listener::bind(&count, &Counter::on));
     fixed->addEventListener(Event::RESIZE, Listener::bind(&count, &Counter::on));
-    free->__resize(800, 600, 1.0);
+    free->resize(800, 600, 1.0);
     EXPECT_EQ(count.n, 0);
-    free->__resize(1024, 600, 1.0);
+    free->resize(1024, 600, 1.0);
     EXPECT_EQ(count.n, 1);
     EXPECT_EQ(free->stageWidth(), 1024);
-    fixed->__resize(1920, 1080, 1.0);
+    fixed->resize(1920, 1080, 1.0);
     EXPECT_EQ(count.n, 1);
-    free->__resize(512, 300, 2.0); // scale factor: the same 1024 × 600 drawable
+    free->resize(512, 300, 2.0); // scale factor: the same 1024 × 600 drawable
     EXPECT_EQ(count.n, 1);
 }
 
@@ -232,8 +233,8 @@ TEST(StageFrames, EnterFrameReachesListenersBeforeTheDrawing) {
     lime_window_config c{};
     c.width = 10;
     c.height = 10;
-    lime_window* w = lime::system::native().lime_window_create(&c);
-    auto stage = std::make_shared<Stage>(w, 10, 10, 0x123456, false);
+    testsupport::MediaWindow media(lime::system::native().lime_window_create(&c));
+    auto stage = std::make_shared<Stage>(&media.window, 10, 10, 0x123456, false);
     auto s = std::make_shared<Sprite>();
     struct Frames {
         FakeNative* fake;
@@ -246,13 +247,13 @@ TEST(StageFrames, EnterFrameReachesListenersBeforeTheDrawing) {
     } frames{&fake};
     s->addEventListener(Event::ENTER_FRAME, Listener::bind(&frames, &Frames::on));
     stage->rootClip()->addChild(s);
-    stage->__onFrame();
+    stage->onFrame();
     EXPECT_EQ(frames.calls, 1);
     EXPECT_EQ(frames.presentsSeen, 0);
     EXPECT_EQ(fake.window(0).presentCount, 1);
     EXPECT_EQ(fake.window(0).clearColor, 0xFF123456u);
     stage->setTransparent(true);
-    stage->__render();
+    stage->drawFrame();
     EXPECT_EQ(fake.window(0).clearColor, 0u);
 }
 
@@ -289,7 +290,7 @@ protected:
 
 TEST_F(HandleError, DispatchesThenThrowsTheSameErrorOn) {
     try {
-        stage->__handleError(failure("asset missing"));
+        stage->handleError(failure("asset missing"));
         FAIL() << "the error must be thrown on";
     } catch (const runtime::Error& e) {
         EXPECT_EQ(e.text(), "asset missing");
@@ -302,7 +303,7 @@ TEST_F(HandleError, DispatchesThenThrowsTheSameErrorOn) {
 
 TEST_F(HandleError, PreventedDefaultSwallowsTheError) {
     catcher.prevent = true;
-    EXPECT_NO_THROW(stage->__handleError(failure("asset missing")));
+    EXPECT_NO_THROW(stage->handleError(failure("asset missing")));
     EXPECT_EQ(catcher.calls, 1);
 }
 
@@ -313,7 +314,7 @@ TEST_F(HandleError, OtherExceptionsCarryTheirText) {
     } catch (...) {
         error = std::current_exception();
     }
-    EXPECT_THROW(stage->__handleError(error), std::runtime_error);
+    EXPECT_THROW(stage->handleError(error), std::runtime_error);
     EXPECT_EQ(catcher.seen.toText(), "boom");
 }
 

@@ -47,16 +47,11 @@ Box inkBox(const lime::graphics::Image& image, int fromRow = 0, int toRow = 1 <<
 
 class PixelFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Each test starts with no font registered (see tests/support/TestMain.cpp).
+    void SetUp() override {
         testsupport::loadRealNative();
-        openfl::text::Font::resetRegisteredFonts();
-        openfl::text::FontLookup::reset();
         openfl::text::Font::registerFont(std::make_shared<openfl::text::Font>(
             openfl::text::Font::Preset{std::string("TestMincho"), std::string(kFontFile)}, std::nullopt));
-    }
-    static void TearDownTestSuite() {
-        openfl::text::Font::resetRegisteredFonts();
-        openfl::text::FontLookup::reset();
     }
 
     static std::shared_ptr<TextField> field(double w, double h, const std::string& text) {

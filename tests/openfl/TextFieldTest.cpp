@@ -2,11 +2,13 @@
 // high, advance size/2; line height 1.2 × size): the text and format contract, screen-line
 // layout read off the drawn pixels, and drawing on when text only grows.
 #include "openfl/text/TextField.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/display/MovieClip.hpp"
 #include "openfl/display/Stage.hpp"
 #include "openfl/text/FontLookup.hpp"
 
 #include "support/FakeNative.hpp"
+#include "support/MediaWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +27,15 @@ constexpr int kGlyphWidth = 5;
 struct FieldFixture : ::testing::Test {
     testsupport::FakeNative fake;
     void SetUp() override {
-        openfl::text::FontLookup::reset();
+        openfl::LayerState::reset();
         fake.setFallbackFont("/fonts/fallback.ttf");
         fake.addFontFile("/fonts/fallback.ttf", "Fallback");
     }
-    void TearDown() override { openfl::text::FontLookup::reset(); }
+    void TearDown() override { openfl::LayerState::reset(); }
 
     struct OnStage {
         lime_window* window;
+        std::shared_ptr<testsupport::MediaWindow> media;
         std::shared_ptr<openfl::display::Stage> stage;
     };
     // A fake window of the size with a white stage on it.
@@ -41,7 +44,9 @@ struct FieldFixture : ::testing::Test {
         config.width = w;
         config.height = h;
         lime_window* window = lime::system::native().lime_window_create(&config);
-        return {window, std::make_shared<openfl::display::Stage>(window, w, h, 0xFFFFFF, true)};
+        auto media = std::make_shared<testsupport::MediaWindow>(window);
+        return {window, media,
+                std::make_shared<openfl::display::Stage>(&media->window, w, h, 0xFFFFFF, true)};
     }
 
     std::shared_ptr<TextField> makeField(double w, double h, int32_t colour = 0x000000) {
@@ -211,13 +216,13 @@ TEST_F(FieldFixture, BoxTypeAndSelectable) {
 }
 
 TEST_F(FieldFixture, DrawsOnTheStageAtItsPlaceAndUploadsOnlyChanges) {
-    const auto [window, stage] = makeStage(64, 48);
+    const auto [window, media, stage] = makeStage(64, 48);
     auto field = makeField(40, 20);
     field->setX(20);
     field->setY(10);
     stage->rootClip()->addChild(field);
     field->setText("A");
-    stage->__render();
+    stage->drawFrame();
     uint32_t pixel = 0;
     ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 20 + 3, 10 + 5, 1, 1, &pixel), 1);
     EXPECT_EQ(pixel, 0xFF000000u);
@@ -230,27 +235,27 @@ TEST_F(FieldFixture, DrawsOnTheStageAtItsPlaceAndUploadsOnlyChanges) {
     ASSERT_EQ(fake.window(0).presented.size(), 1u);
     const int texture = fake.window(0).presented[0].texture;
     EXPECT_EQ(fake.window(0).presented[0].matrix[4], 20);
-    stage->__render();
+    stage->drawFrame();
     EXPECT_EQ(fake.texture(texture)->uploads, 1); // unchanged text: no upload
     field->setText("AB");
-    stage->__render();
+    stage->drawFrame();
     EXPECT_EQ(fake.texture(texture)->uploads, 2);
     EXPECT_EQ(fake.texturesCreated(), 1);
 }
 
 TEST_F(FieldFixture, ThePictureIsAsTallAsItsLinesAndGrowsOnTheStage) {
-    const auto [window, stage] = makeStage(64, 64);
+    const auto [window, media, stage] = makeStage(64, 64);
     auto field = makeField(40, 60);
     stage->rootClip()->addChild(field);
-    stage->__render();
+    stage->drawFrame();
     EXPECT_FALSE(field->image().hasPixels()); // nothing to draw, nothing held
     field->setText("A");
     EXPECT_EQ(field->image().width(), 40);
     EXPECT_EQ(field->image().height(), 2 + kLineHeight);
-    stage->__render();
+    stage->drawFrame();
     field->setText("A\rB"); // a second line: a taller picture, drawn on
     EXPECT_EQ(field->image().height(), 2 + 2 * kLineHeight);
-    stage->__render();
+    stage->drawFrame();
     uint32_t first = 0, second = 0;
     ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 3, 5, 1, 1, &first), 1);
     ASSERT_EQ(lime::system::native().lime_render_read_pixels(window, 3, 5 + kLineHeight, 1, 1, &second), 1);
@@ -260,7 +265,7 @@ TEST_F(FieldFixture, ThePictureIsAsTallAsItsLinesAndGrowsOnTheStage) {
     // Replaced by one line: cleared in place, as tall as before, the same texture.
     const int textures = fake.texturesCreated();
     field->setText("C");
-    stage->__render();
+    stage->drawFrame();
     EXPECT_EQ(field->image().height(), 2 + 2 * kLineHeight);
     EXPECT_EQ(fake.texturesCreated(), textures);
     uint32_t background = 0;

@@ -5,6 +5,7 @@
 #include "openfl/display/Sprite.hpp"
 #include "openfl/display/Stage.hpp"
 #include "support/FakeNative.hpp"
+#include "support/MediaWindow.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,13 @@ protected:
         lime_window_config c{};
         c.width = 40;
         c.height = 30;
-        stage =
-            std::make_shared<Stage>(lime::system::native().lime_window_create(&c), 40, 30, 0x000000, false);
+        media = std::make_unique<testsupport::MediaWindow>(lime::system::native().lime_window_create(&c));
+        stage = std::make_shared<Stage>(&media->window, 40, 30, 0x000000, false);
         square = std::make_shared<Sprite>();
         square->addChild(std::make_shared<Bitmap>(std::make_shared<BitmapData>(4, 4, true, 0x99FFFFFF)));
         square->setX(10);
         stage->rootClip()->addChild(square);
-        stage->__onFrame();
+        stage->onFrame();
     }
     // What the window was last sent: its clear colour, its draws, and the textures made or
     // uploaded so far.
@@ -52,6 +53,7 @@ protected:
     }
 
     FakeNative fake;
+    std::unique_ptr<testsupport::MediaWindow> media;
     StagePtr stage;
     std::shared_ptr<Sprite> square;
 };
@@ -60,7 +62,7 @@ TEST_F(UnchangedFrame, AStageWithNothingChangedSendsTheSameFrameAndUploadsNothin
     const Sent before = sent();
     ASSERT_EQ(before.draws.size(), 1u);
     for (int i = 0; i < 5; ++i) {
-        stage->__onFrame();
+        stage->onFrame();
         EXPECT_EQ(sent(), before) << "frame " << i;
     }
 }
@@ -75,10 +77,10 @@ class AChange : public UnchangedFrame, public ::testing::WithParamInterface<Chan
 TEST_P(AChange, SendsAnotherFrameOnceThenTheSameOne) {
     const Sent before = sent();
     GetParam().apply(*stage, *square);
-    stage->__onFrame();
+    stage->onFrame();
     const Sent changed = sent();
     EXPECT_NE(changed, before);
-    stage->__onFrame();
+    stage->onFrame();
     EXPECT_EQ(sent(), changed);
 }
 

@@ -1,4 +1,5 @@
 // The dynamic value, objects, registry, text helpers and trace line.
+#include "runtime/ByNameArgs.hpp"
 #include "runtime/ClassRegistry.hpp"
 #include "runtime/Dynamic.hpp"
 #include "runtime/Error.hpp"
@@ -116,6 +117,50 @@ struct Widget : Object {
     QUILLFEN_BY_NAME_MEMBERS(Widget)
 };
 } // namespace
+
+namespace {
+// Properties reached through a base class's getter and setter, as the display layer's are.
+struct Labelled : Object {
+    const std::string& label() const { return label_; }
+    void setLabel(std::string_view label) { label_ = label; }
+    const NullableString& note() const { return note_; }
+    void setNote(NullableString note) { note_ = std::move(note); }
+    double weight() const { return 2.5; }
+
+private:
+    std::string label_;
+    NullableString note_;
+};
+struct Tag final : Labelled {
+    std::string className() const override { return "test.Tag"; }
+    static const Members<Tag>& members() {
+        static const Members<Tag> m = [] {
+            Members<Tag> t;
+            t.property("label", &Tag::label, &Tag::setLabel);
+            t.property("note", &Labelled::note, &Labelled::setNote);
+            t.property("weight", &Tag::weight);
+            return t;
+        }();
+        return m;
+    }
+    QUILLFEN_BY_NAME_MEMBERS(Tag)
+};
+} // namespace
+
+TEST(Members, PropertiesGoThroughTheGetterAndTheSetter) {
+    Tag tag;
+    tag.setFieldByName("label", 12);
+    EXPECT_EQ(tag.label(), "12"); // any value by its text form
+    EXPECT_EQ(tag.getFieldByName("label").asString(), "12");
+    EXPECT_TRUE(tag.getFieldByName("note").isNull());
+    tag.setFieldByName("note", "n");
+    EXPECT_EQ(tag.note(), NullableString("n"));
+    tag.setFieldByName("note", Dynamic());
+    EXPECT_EQ(tag.note(), std::nullopt);
+    tag.setFieldByName("weight", 7); // no setter: ignored
+    EXPECT_EQ(tag.getFieldByName("weight").asFloat(), 2.5);
+    EXPECT_EQ(tag.listFieldNames(), (std::vector<std::string>{"label", "note", "weight"}));
+}
 
 TEST(ClassRegistry, ResolvesInstantiatesAndReachesMembersByName) {
     ClassRegistry::instance().add(classInfoOf<Widget>("test.Widget", "test.Base"));

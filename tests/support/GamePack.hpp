@@ -8,6 +8,7 @@
 #include "lime/LimeClasses.hpp"
 #include "lime/TempAssets.hpp"
 #include "lime/utils/Preloader.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/OpenflClasses.hpp"
 #include "openfl/text/Font.hpp"
 #include "openfl/utils/Assets.hpp"
@@ -90,18 +91,13 @@ public:
         lime::registerClasses();
         openfl::registerClasses();
         registerAppClasses();
-        resetAssetRegistry();
-        openfl::utils::Assets::cache().clear();
+        openfl::LayerState::reset();
         dir_.useManifest(writeContent(dir_.root(), files, picture, sound));
         lime::utils::Preloader preloader;
         preloader.addLibraryName("default");
         preloader.load();
     }
-    ~GamePack() {
-        openfl::utils::Assets::cache().clear();
-        resetAssetRegistry();
-        openfl::text::Font::resetRegisteredFonts();
-    }
+    ~GamePack() { openfl::LayerState::reset(); }
     GamePack(const GamePack&) = delete;
     GamePack& operator=(const GamePack&) = delete;
 

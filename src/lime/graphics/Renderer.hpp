@@ -1,17 +1,9 @@
-// Renderer: one window's drawing through the native module, and the one place that turns a
-// picture into a texture. It keeps one texture per image it has drawn, re-uploads it when the
-// image's version changes (an upload that fails leaves the texture as it was and is tried again
-// at the image's next draw), and destroys it once the image is gone (checked at each present) or
-// when the renderer is destroyed. A picture held as one colour and drawn upright (unturned,
-// unskewed) is drawn as one texel of its colour stretched over it, which the native module fills
-// as a rectangle: no picture-sized texture. A picture still held as its file is decoded by the
-// native module straight into its texture: no picture-sized pixels. Once a texture holds an
-// image, the pixels that the image can make again are let go.
-//
-// Frame: begin(clear colour), optionally clip, any number of drawImage calls, present(). The
-// native module keeps the frame last presented and compares each new one with it: it shows only
-// what changed, and nothing when nothing did. The native module must stay installed, and the
-// window open, while the renderer lives. Main thread only.
+// lime.graphics.Renderer: one window's drawing through the native module, owned by its
+// lime::ui::Window, and the one place that turns a picture into a texture: one per image drawn,
+// re-uploaded when the image changes (an upload that fails leaves the texture as it was and is
+// tried again at the image's next draw), destroyed once the image is gone or with the renderer
+// (see docs/design-notes.md). Frame: begin, optionally clip, drawImage calls, present. Main
+// thread only; the native module must stay installed, and the window open, while it lives.
 #pragma once
 
 #include "lime/graphics/Image.hpp"

@@ -59,11 +59,11 @@ runtime::ObjectPtr objectField(runtime::Object& owner, const char* name) {
 constexpr std::string_view kWindowPrefix = "--window-";
 } // namespace
 
-void System::__registerEntryPoint(const std::string& name, const runtime::FunctionPtr& fn) {
-    __applicationEntryPoint().set(name, fn);
+void System::registerEntryPoint(const std::string& name, const runtime::FunctionPtr& fn) {
+    applicationEntryPoint().set(name, fn);
 }
 
-runtime::StringKeyMap<runtime::FunctionPtr>& System::__applicationEntryPoint() {
+runtime::StringKeyMap<runtime::FunctionPtr>& System::applicationEntryPoint() {
     static runtime::StringKeyMap<runtime::FunctionPtr> table;
     return table;
 }
@@ -90,12 +90,12 @@ void System::setArgumentVector(int argc, const char* const* argv) {
     argumentVector().assign(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
 }
 
-void System::__parseArguments(const runtime::ObjectPtr& windowAttributes) {
-    __parseArguments(windowAttributes, programArguments());
+void System::parseArguments(const runtime::ObjectPtr& windowAttributes) {
+    parseArguments(windowAttributes, programArguments());
 }
 
-void System::__parseArguments(const runtime::ObjectPtr& windowAttributes,
-                              const std::vector<std::string>& arguments) {
+void System::parseArguments(const runtime::ObjectPtr& windowAttributes,
+                            const std::vector<std::string>& arguments) {
     const runtime::StringKeyMap<std::string> options = collectOptions(arguments);
     if (!windowAttributes || options.size() == 0) return;
     const runtime::ObjectPtr parameters = objectField(*windowAttributes, "parameters");

@@ -14,10 +14,10 @@ namespace lime::system {
 
 class System {
 public:
-    // Records fn under name in __applicationEntryPoint.
-    static void __registerEntryPoint(const std::string& name, const runtime::FunctionPtr& fn);
+    // Records fn under name in applicationEntryPoint.
+    static void registerEntryPoint(const std::string& name, const runtime::FunctionPtr& fn);
     // Entry points by name, made on first use.
-    static runtime::StringKeyMap<runtime::FunctionPtr>& __applicationEntryPoint();
+    static runtime::StringKeyMap<runtime::FunctionPtr>& applicationEntryPoint();
 
     // Dispatches onExit with the code on the current application; unless a listener cancels,
     // flushes the standard streams and ends the process with the code at once.
@@ -32,10 +32,10 @@ public:
 
     // Applies programArguments(): every "--window-" option to the window attributes or their
     // context attributes, every other name=value argument as a window parameter. Never reports.
-    static void __parseArguments(const runtime::ObjectPtr& windowAttributes);
+    static void parseArguments(const runtime::ObjectPtr& windowAttributes);
     // The same with the given arguments.
-    static void __parseArguments(const runtime::ObjectPtr& windowAttributes,
-                                 const std::vector<std::string>& arguments);
+    static void parseArguments(const runtime::ObjectPtr& windowAttributes,
+                               const std::vector<std::string>& arguments);
 
     // Milliseconds on the native module's clock: the one clock of the timers, the frames and the
     // time spent inactive (a test's fake module makes it virtual). Only the differences mean anything.

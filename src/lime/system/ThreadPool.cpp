@@ -93,6 +93,18 @@ void ThreadPool::waitIdle() {
     idle_.wait(lock, [this] { return next_ == jobs_.size(); });
 }
 
+void ThreadPool::reset() {
+    waitIdle();
+    std::deque<Job> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(jobs_);
+        next_ = 0;
+    }
+    listening_ = nullptr;
+    listenToken_.reset();
+}
+
 size_t ThreadPool::pending() const {
     std::lock_guard lock(mutex_);
     return jobs_.size();

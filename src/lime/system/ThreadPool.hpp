@@ -47,6 +47,9 @@ public:
     // Jobs queued and not yet completed on the main thread.
     size_t pending() const;
     bool hasWorker() const { return worker_.joinable(); }
+    // Waits for the worker, then forgets every job whose completion has not run, and the
+    // application it listened to. Main thread only; for the layer's reset.
+    void reset();
 
 private:
     struct Job {

@@ -4,16 +4,6 @@
 
 namespace lime::text {
 
-namespace detail {
-runtime::Dynamic nullableToDynamic(const runtime::NullableString& text) {
-    return text ? runtime::Dynamic(*text) : runtime::Dynamic();
-}
-runtime::NullableString dynamicToNullable(const runtime::Dynamic& value) {
-    if (value.isNull()) return std::nullopt;
-    return value.toText();
-}
-} // namespace detail
-
 namespace {
 std::string fileNamePart(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
@@ -81,7 +71,7 @@ const runtime::Members<Font>& Font::members() {
 runtime::ClassInfo Font::classInfo() {
     runtime::ClassInfo info = runtime::classInfoOf<Font>("lime.text.Font", "");
     info.create = [](const std::vector<runtime::Dynamic>& args) -> runtime::ObjectPtr {
-        return std::make_shared<Font>(args.empty() ? std::nullopt : detail::dynamicToNullable(args[0]));
+        return std::make_shared<Font>(runtime::toNullable(runtime::argAt(args, 0)));
     };
     info.memberNames = members().names();
     return info;

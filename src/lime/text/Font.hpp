@@ -11,6 +11,7 @@
 #pragma once
 
 #include "lime/text/GlyphCache.hpp"
+#include "runtime/ByNameArgs.hpp"
 #include "runtime/ClassRegistry.hpp"
 #include "runtime/Object.hpp"
 #include "runtime/Text.hpp"
@@ -87,29 +88,17 @@ private:
     mutable std::map<int, std::unique_ptr<GlyphCache>> glyphCaches_; // destroyed before handle_
 };
 
-namespace detail {
-runtime::Dynamic nullableToDynamic(const runtime::NullableString& text);
-runtime::NullableString dynamicToNullable(const runtime::Dynamic& value);
-} // namespace detail
-
 template <class T> void Font::describeMembers(runtime::Members<T>& table) {
-    using runtime::Dynamic;
-    auto metric = [&table](const char* name, int (Font::*get)() const) {
-        table.field(name, [get](const T& f) { return Dynamic(static_cast<int32_t>((f.*get)())); }, {});
-    };
-    table.field(
-        "name", [](const T& f) { return detail::nullableToDynamic(f.name()); },
-        [](T& f, const Dynamic& v) { f.setName(detail::dynamicToNullable(v)); });
-    table.field("__fontPath", [](const T& f) { return detail::nullableToDynamic(f.fontPath()); }, {});
-    table.field("__fontPathWithoutDirectory",
-                [](const T& f) { return detail::nullableToDynamic(f.fontPathWithoutDirectory()); }, {});
-    metric("ascender", &Font::ascender);
-    metric("descender", &Font::descender);
-    metric("height", &Font::height);
-    metric("numGlyphs", &Font::numGlyphs);
-    metric("underlinePosition", &Font::underlinePosition);
-    metric("underlineThickness", &Font::underlineThickness);
-    metric("unitsPerEm", &Font::unitsPerEm);
+    table.property("name", &Font::name, &Font::setName);
+    table.property("__fontPath", &Font::fontPath);
+    table.property("__fontPathWithoutDirectory", &Font::fontPathWithoutDirectory);
+    table.property("ascender", &Font::ascender);
+    table.property("descender", &Font::descender);
+    table.property("height", &Font::height);
+    table.property("numGlyphs", &Font::numGlyphs);
+    table.property("underlinePosition", &Font::underlinePosition);
+    table.property("underlineThickness", &Font::underlineThickness);
+    table.property("unitsPerEm", &Font::unitsPerEm);
 }
 
 } // namespace lime::text

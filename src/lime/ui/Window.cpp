@@ -1,6 +1,7 @@
 #include "lime/ui/Window.hpp"
 
 #include "lime/app/Application.hpp"
+#include "lime/graphics/Renderer.hpp"
 #include "lime/system/NativeApi.hpp"
 
 namespace lime::ui {
@@ -10,7 +11,9 @@ using system::native;
 static_assert(int{MOUSE_DOWN} == LIME_MOUSE_DOWN && int{MOUSE_UP} == LIME_MOUSE_UP &&
               int{MOUSE_MOVE} == LIME_MOUSE_MOVE);
 
-lime_window* Window::open(const WindowAttributes& a) {
+namespace {
+
+lime_window* open(const WindowAttributes& a) {
     lime_window_config c{};
     c.title = a.title.c_str();
     c.width = a.width;
@@ -34,23 +37,32 @@ lime_window* Window::open(const WindowAttributes& a) {
     return native().lime_window_create(&c);
 }
 
-std::string Window::contextTypeOf(lime_window* handle) {
-    const char* type = native().lime_window_get_context_type(handle);
+} // namespace
+
+Window::Window(app::Application& application, const WindowAttributes& attributes)
+    : Window(application, open(attributes), attributes.title) {}
+
+Window::Window(app::Application& application, lime_window* handle, std::string title)
+    : application_(application), handle_(handle),
+      renderer_(handle ? std::make_unique<graphics::Renderer>(handle) : nullptr), title_(std::move(title)) {}
+
+Window::~Window() { closeNative(); }
+
+void Window::closeNative() {
+    renderer_.reset();
+    if (handle_) native().lime_window_close(handle_);
+    handle_ = nullptr;
+}
+
+std::string Window::contextType() const {
+    const char* type = handle_ ? native().lime_window_get_context_type(handle_) : nullptr;
     return type ? type : "";
 }
 
-double Window::scaleOf(lime_window* handle) { return native().lime_window_get_scale(handle); }
-
-void Window::setCursorOf(lime_window* handle, Cursor cursor) {
-    native().lime_window_set_cursor(handle,
-                                    cursor == Cursor::POINTER ? LIME_CURSOR_POINTER : LIME_CURSOR_ARROW);
-}
-
-Window::Window(app::Application& application, lime_window* handle, std::string title)
-    : application_(application), handle_(handle), title_(std::move(title)) {}
-
-Window::~Window() {
-    if (handle_) native().lime_window_close(handle_);
+void Window::setCursor(Cursor cursor) {
+    if (handle_)
+        native().lime_window_set_cursor(handle_,
+                                        cursor == Cursor::POINTER ? LIME_CURSOR_POINTER : LIME_CURSOR_ARROW);
 }
 
 void Window::setTitle(const std::string& title) {
@@ -76,13 +88,11 @@ int Window::height() const {
     return h;
 }
 
-double Window::scale() const { return handle_ ? scaleOf(handle_) : 1.0; }
+double Window::scale() const { return handle_ ? native().lime_window_get_scale(handle_) : 1.0; }
 
 void Window::close() {
     if (!handle_) return;
-    onClosing();
-    native().lime_window_close(handle_);
-    handle_ = nullptr;
+    closeNative();
     // Last: this may destroy the window or end the process.
     application_.removeWindow(this);
 }

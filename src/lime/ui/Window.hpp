@@ -1,21 +1,22 @@
-// lime.ui.Window: one native window of the application. Owns the native handle and closes it
-// at the latest when destroyed. The display layer derives from it to drive its stage from the
-// native events (the on* hooks, called by the application inside the loop). The static members
-// open a native window and reach one by its handle, for the layers above, which never call the
-// native module themselves. Main thread only.
+// lime.ui.Window: one native window of the application and the renderer that draws into it.
+// Owns both and closes them at the latest when destroyed. The display layer derives from it and
+// is driven through the on* hooks, which the application calls inside the loop. Main thread only.
 #pragma once
 
+#include "runtime/Object.hpp"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct lime_window; // the native module's window, opaque here
 
-namespace openfl::display {
-class Stage;
-}
-
 namespace lime::app {
 class Application;
+}
+
+namespace lime::graphics {
+class Renderer;
 }
 
 namespace lime::ui {
@@ -40,23 +41,19 @@ enum class Cursor { ARROW, POINTER };
 
 class Window {
 public:
-    // A new native window, or null when the platform makes none.
-    static lime_window* open(const WindowAttributes& attributes);
-    // What the window's drawing runs on: "opengl" or "software".
-    static std::string contextTypeOf(lime_window* handle);
-    // Drawable pixels per window coordinate of an open native window.
-    static double scaleOf(lime_window* handle);
-    static void setCursorOf(lime_window* handle, Cursor cursor);
-
-    // Takes ownership of an open native window.
+    // Opens a native window; closed() from the start when the platform makes none.
+    Window(app::Application& application, const WindowAttributes& attributes);
+    // Takes ownership of an open native window (or of none: null).
     Window(app::Application& application, lime_window* handle, std::string title);
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
     virtual ~Window();
 
     app::Application& application() const { return application_; }
-    // Null once closed.
+    // The native window, for the media layer; null once closed.
     lime_window* handle() const { return handle_; }
+    // Draws into the window; null once closed.
+    graphics::Renderer* renderer() const { return renderer_.get(); }
 
     const std::string& title() const { return title_; }
     void setTitle(const std::string& title);
@@ -65,15 +62,18 @@ public:
     // Size in window coordinates; 0 once closed.
     int width() const;
     int height() const;
-    // Drawable pixels per window coordinate.
+    // Drawable pixels per window coordinate; 1 once closed.
     double scale() const;
+    void setCursor(Cursor cursor);
+    // What the window's drawing runs on: "opengl" or "software"; empty once closed.
+    std::string contextType() const;
 
     // Closes the native window and leaves the application (which may end the process).
     void close();
     bool closed() const { return handle_ == nullptr; }
 
-    // The display layer's stage shown in this window; not owned here.
-    openfl::display::Stage* stage = nullptr;
+    // What the window shows (the display layer's stage); not owned here.
+    runtime::Object* stage = nullptr;
 
     // Native events, delivered by the application.
     virtual void onRender() {}
@@ -86,13 +86,13 @@ public:
     // A close request from the platform (window manager, Alt+F4): closes the window.
     virtual void onCloseRequest() { close(); }
 
-protected:
-    // Runs in close(), while the native window is still open.
-    virtual void onClosing() {}
-
 private:
+    // Drops the renderer's textures, then the native window.
+    void closeNative();
+
     app::Application& application_;
     lime_window* handle_;
+    std::unique_ptr<graphics::Renderer> renderer_;
     std::string title_;
 };
 

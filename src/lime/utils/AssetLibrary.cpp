@@ -8,11 +8,10 @@
 #include "lime/utils/Bytes.hpp"
 #include "lime/utils/FileReader.hpp"
 #include "lime/utils/Log.hpp"
+#include "runtime/ByNameArgs.hpp"
+#include "runtime/Text.hpp"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 namespace lime::utils {
@@ -28,34 +27,17 @@ constexpr std::string_view kImageDecodeFailed = "Cannot decode image: ";
 constexpr std::string_view kFontOpenFailed = "Cannot open font: ";
 constexpr std::string_view kAudioDecodeFailed = "Cannot decode audio: ";
 
-int32_t clampToInt32(double value) {
-    if (std::isnan(value)) return 0;
-    value = std::trunc(value);
-    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
+using runtime::clampToInt32;
 
-// Leading blanks, a sign and the digits up to the first other byte; no digits give 0.
-int32_t leadingInteger(std::string_view text) {
-    size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || (text[at] >= 9 && text[at] <= 13))) ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    double value = 0;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
-        value = std::min(value * 10 + (text[at] - '0'), 1e10);
-    return clampToInt32(negative ? -value : value);
-}
-
-// A field's value read as an integer (sizes and preload marks).
+// A field's value read as an integer (sizes and preload marks); a text by its leading decimal
+// digits, 0 without any.
 int32_t integerOf(const Dynamic& value) {
     switch (value.kind()) {
     case Dynamic::Kind::Null: return 0;
     case Dynamic::Kind::Int: return value.asInt();
     case Dynamic::Kind::Float: return clampToInt32(value.asFloat());
     case Dynamic::Kind::Bool: return value.asBool() ? 1 : 0;
-    default: return leadingInteger(value.toText());
+    default: return runtime::parseDecimalInteger(value.toText()).value_or(0);
     }
 }
 

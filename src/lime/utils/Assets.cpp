@@ -1,5 +1,6 @@
 #include "lime/utils/Assets.hpp"
 
+#include "lime/LayerState.hpp"
 #include "lime/app/Application.hpp"
 #include "lime/system/ThreadPool.hpp"
 #include "lime/utils/AssetManifest.hpp"
@@ -11,10 +12,7 @@ namespace lime::utils {
 namespace {
 constexpr std::string_view kAssetsClass = "lime.utils.Assets";
 
-runtime::StringKeyMap<std::shared_ptr<AssetLibrary>>& libraries() {
-    static runtime::StringKeyMap<std::shared_ptr<AssetLibrary>> open;
-    return open;
-}
+runtime::StringKeyMap<std::shared_ptr<AssetLibrary>>& libraries() { return LayerState::instance().libraries; }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 

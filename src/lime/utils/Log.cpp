@@ -1,10 +1,15 @@
 #include "lime/utils/Log.hpp"
 
+#include "lime/LayerState.hpp"
 #include "runtime/Error.hpp"
 
 #include <cstdio>
 
 namespace lime::utils {
+
+int Log::level() { return LayerState::instance().logLevel; }
+
+void Log::setLevel(int level) { LayerState::instance().logLevel = level; }
 
 namespace {
 std::string tagged(std::string_view className, std::string_view kind, std::string_view message) {
@@ -34,7 +39,7 @@ void Log::warn(std::string_view className, std::string_view message) {
 }
 
 void Log::verbose(std::string_view className, std::string_view message) {
-    if (level_ >= kVerboseLevel) printLine(tagged(className, "", message));
+    if (level() >= kVerboseLevel) printLine(tagged(className, "", message));
 }
 
 void Log::printLine(const std::string& line) {

@@ -15,8 +15,8 @@ public:
     static constexpr int kDefaultLevel = 3;
     static constexpr int kVerboseLevel = 5;
 
-    static int level() { return level_; }
-    static void setLevel(int level) { level_ = level; }
+    static int level();
+    static void setLevel(int level);
     // kVerboseLevel when some argument is exactly "-v" or "-verbose", kDefaultLevel otherwise.
     static int levelFor(const std::vector<std::string>& arguments);
 
@@ -28,7 +28,6 @@ public:
 
 private:
     static void printLine(const std::string& line);
-    static inline int level_ = kDefaultLevel;
 };
 
 } // namespace lime::utils

@@ -76,8 +76,8 @@ std::string withReason(const std::string& text, const std::string& reason) {
 }
 
 // What the context became: the attribute names software rendering "cairo".
-const char* contextTypeName(lime_window* handle) {
-    return lime::ui::Window::contextTypeOf(handle) == "opengl" ? "opengl" : "cairo";
+const char* contextTypeName(const lime::ui::Window& window) {
+    return window.contextType() == "opengl" ? "opengl" : "cairo";
 }
 } // namespace
 
@@ -92,13 +92,12 @@ std::shared_ptr<Window> Application::createWindow(const runtime::ObjectPtr& attr
     lime::ui::WindowAttributes made = attributesFrom(window, context.get(), title);
     made.hasBackground = background.has_value();
     made.background = background.value_or(0);
-    lime_window* handle = lime::ui::Window::open(made);
-    if (!handle)
-        runtime::throwError(withReason(windowCreateFailed, lime::system::NativeLibrary::lastError()));
-    if (context) context->setFieldByName("type", contextTypeName(handle));
-    setFrameRate(intField(&window, "frameRate", frameRate()));
     const auto [fixedWidth, fixedHeight] = fixedStageSize(window);
-    auto created = std::make_shared<Window>(*this, handle, title, background, fixedWidth, fixedHeight);
+    auto created = std::make_shared<Window>(*this, made, background, fixedWidth, fixedHeight);
+    if (created->closed())
+        runtime::throwError(withReason(windowCreateFailed, lime::system::NativeLibrary::lastError()));
+    if (context) context->setFieldByName("type", contextTypeName(*created));
+    setFrameRate(intField(&window, "frameRate", frameRate()));
     addWindow(created);
     return created;
 }

@@ -1,6 +1,6 @@
 #include "openfl/display/Bitmap.hpp"
 
-#include "openfl/display/RenderSession.hpp"
+#include "lime/graphics/Renderer.hpp"
 
 namespace openfl::display {
 
@@ -9,9 +9,9 @@ geom::Rectangle Bitmap::contentBounds() const {
     return bitmapData_->rect();
 }
 
-void Bitmap::render(RenderSession& session, const geom::Matrix& world, double alpha) {
+void Bitmap::render(lime::graphics::Renderer& renderer, const geom::Matrix& world, double alpha) {
     if (bitmapData_ && bitmapData_->image())
-        session.drawImage(*bitmapData_->image(), world, alpha, smoothing_);
+        renderer.drawImage(*bitmapData_->image(), world.elements(), alpha, smoothing_);
 }
 
 } // namespace openfl::display

@@ -19,7 +19,7 @@ public:
     void setSmoothing(bool on) { smoothing_ = on; }
 
     geom::Rectangle contentBounds() const override;
-    void render(RenderSession& session, const geom::Matrix& world, double alpha) override;
+    void render(lime::graphics::Renderer& renderer, const geom::Matrix& world, double alpha) override;
 
 private:
     BitmapDataPtr bitmapData_;

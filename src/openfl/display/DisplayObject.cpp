@@ -83,7 +83,7 @@ DisplayObject* DisplayObject::hitTestLocal(double localX, double localY) {
     return hitsContent(localX, localY) ? this : nullptr;
 }
 
-void DisplayObject::render(RenderSession&, const geom::Matrix&, double) {}
+void DisplayObject::render(lime::graphics::Renderer&, const geom::Matrix&, double) {}
 
 bool DisplayObject::dispatchEvent(events::Event& event) {
     // The path from the stage (or the topmost ancestor) down to the target's parent, fixed when

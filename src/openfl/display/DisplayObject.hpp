@@ -11,11 +11,14 @@
 #include <memory>
 #include <string>
 
+namespace lime::graphics {
+class Renderer;
+}
+
 namespace openfl::display {
 
 class DisplayObjectContainer;
 class Stage;
-class RenderSession;
 
 class DisplayObject : public events::EventDispatcher {
 public:
@@ -65,8 +68,9 @@ public:
     DisplayObject* hitTestPoint(double stageX, double stageY);
     // The same for a point in the parent's coordinates.
     DisplayObject* hitTestInParent(double parentX, double parentY);
-    // Draws this object's own content; containers then draw their children in order.
-    virtual void render(RenderSession& session, const geom::Matrix& world, double alpha);
+    // Draws this object's own content; containers then draw their children in order. world:
+    // this object's coordinates to window pixels.
+    virtual void render(lime::graphics::Renderer& renderer, const geom::Matrix& world, double alpha);
 
     // Dispatches along the display path: capture from the stage down, at the target, then
     // bubbling up when the event bubbles.

@@ -97,13 +97,14 @@ DisplayObject* DisplayObjectContainer::hitTestLocal(double localX, double localY
     return DisplayObject::hitTestLocal(localX, localY);
 }
 
-void DisplayObjectContainer::render(RenderSession& session, const geom::Matrix& world, double alpha) {
-    DisplayObject::render(session, world, alpha);
+void DisplayObjectContainer::render(lime::graphics::Renderer& renderer, const geom::Matrix& world,
+                                    double alpha) {
+    DisplayObject::render(renderer, world, alpha);
     // A snapshot: a render hook may change the list.
     std::vector<DisplayObjectPtr> snapshot = children_;
     for (const auto& child : snapshot) {
         if (!child->visible() || child->alpha() <= 0) continue;
-        child->render(session, world * child->localTransform(), alpha * std::min(1.0, child->alpha()));
+        child->render(renderer, world * child->localTransform(), alpha * std::min(1.0, child->alpha()));
     }
 }
 

@@ -32,7 +32,7 @@ public:
     bool mouseChildren() const { return mouseChildren_; }
     void setMouseChildren(bool v) { mouseChildren_ = v; }
 
-    void render(RenderSession& session, const geom::Matrix& world, double alpha) override;
+    void render(lime::graphics::Renderer& renderer, const geom::Matrix& world, double alpha) override;
     geom::Rectangle childrenBounds(const DisplayObject* space) const;
 
 protected:

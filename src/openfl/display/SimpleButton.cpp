@@ -33,10 +33,10 @@ DisplayObject* SimpleButton::hitTestLocal(double localX, double localY) {
     return hit_ && hit_->hitTestInParent(localX, localY) ? this : nullptr;
 }
 
-void SimpleButton::render(RenderSession& session, const geom::Matrix& world, double alpha) {
+void SimpleButton::render(lime::graphics::Renderer& renderer, const geom::Matrix& world, double alpha) {
     const DisplayObjectPtr& shown = currentState();
     if (!shown || !shown->visible() || shown->alpha() <= 0) return;
-    shown->render(session, world * shown->localTransform(), alpha * std::min(1.0, shown->alpha()));
+    shown->render(renderer, world * shown->localTransform(), alpha * std::min(1.0, shown->alpha()));
 }
 
 bool SimpleButton::dispatchEvent(events::Event& event) {

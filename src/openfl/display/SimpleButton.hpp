@@ -36,7 +36,7 @@ public:
 
     // The shown picture's bounds.
     geom::Rectangle contentBounds() const override;
-    void render(RenderSession& session, const geom::Matrix& world, double alpha) override;
+    void render(lime::graphics::Renderer& renderer, const geom::Matrix& world, double alpha) override;
     // Follows the pointer events the stage sends to the button before its listeners run.
     bool dispatchEvent(events::Event& event) override;
     using DisplayObject::dispatchEvent;

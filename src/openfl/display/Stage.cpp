@@ -1,8 +1,9 @@
 // Sections: creation and layout, frames and drawing, mouse input, errors.
 #include "openfl/display/Stage.hpp"
 
+#include "lime/graphics/Renderer.hpp"
 #include "lime/ui/Window.hpp"
-#include "openfl/display/RenderSession.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/events/MouseEvent.hpp"
 #include "openfl/events/UncaughtErrorEvent.hpp"
 #include "runtime/Error.hpp"
@@ -17,11 +18,7 @@ using events::Event;
 using events::MouseEvent;
 
 namespace {
-// Live stages in the order they were made; the last one is current.
-std::vector<Stage*>& liveStages() {
-    static std::vector<Stage*> stages;
-    return stages;
-}
+std::vector<Stage*>& liveStages() { return LayerState::instance().liveStages; }
 
 // The object and its ancestors below the stage, innermost first.
 std::vector<InteractiveObject*> pathBelowStage(InteractiveObject* target, const Stage* stage) {
@@ -48,11 +45,11 @@ void collectListeners(DisplayObject& o, const char* type,
 
 // ---------------------------------------------------------------- creation and layout
 
-Stage::Stage(lime_window* nativeWindow, int windowWidth, int windowHeight, uint32_t color, bool transparent,
+Stage::Stage(lime::ui::Window* window, int windowWidth, int windowHeight, uint32_t color, bool transparent,
              int fixedWidth, int fixedHeight)
-    : nativeWindow_(nativeWindow), root_(std::make_shared<MovieClip>()), fixedWidth_(fixedWidth),
+    : window_(window), root_(std::make_shared<MovieClip>()), fixedWidth_(fixedWidth),
       fixedHeight_(fixedHeight), color_(color & 0xFFFFFF), transparent_(transparent) {
-    if (nativeWindow_) windowScale_ = lime::ui::Window::scaleOf(nativeWindow_);
+    if (window_) windowScale_ = window_->scale();
     layout(static_cast<int>(windowWidth * windowScale_), static_cast<int>(windowHeight * windowScale_));
     setStageRecursive(this);
     root_->setLoaderInfo(std::make_shared<LoaderInfo>());
@@ -63,8 +60,6 @@ Stage::Stage(lime_window* nativeWindow, int windowWidth, int windowHeight, uint3
 Stage::~Stage() { std::erase(liveStages(), this); }
 
 Stage* Stage::current() { return liveStages().empty() ? nullptr : liveStages().back(); }
-
-lime_window* Stage::nativeWindow() const { return window_ ? window_->handle() : nativeWindow_; }
 
 void Stage::layout(int width, int height) {
     if (letterboxed()) {
@@ -82,7 +77,7 @@ void Stage::layout(int width, int height) {
     }
 }
 
-void Stage::__resize(int windowWidth, int windowHeight, double scaleFactor) {
+void Stage::resize(int windowWidth, int windowHeight, double scaleFactor) {
     windowScale_ = scaleFactor;
     const int oldWidth = stageWidth_, oldHeight = stageHeight_;
     layout(static_cast<int>(windowWidth * scaleFactor), static_cast<int>(windowHeight * scaleFactor));
@@ -93,7 +88,7 @@ void Stage::__resize(int windowWidth, int windowHeight, double scaleFactor) {
 
 // ---------------------------------------------------------------- frames and drawing
 
-void Stage::__onFrame() {
+void Stage::onFrame() {
     std::vector<std::shared_ptr<runtime::Object>> listeners;
     collectListeners(*this, Event::ENTER_FRAME, listeners);
     // A broadcast: each listener's object gets the event directly, not along the display path.
@@ -101,31 +96,27 @@ void Stage::__onFrame() {
         Event frame(Event::ENTER_FRAME, false, false);
         static_cast<DisplayObject&>(*o).events::EventDispatcher::dispatchEvent(frame);
     }
-    __render();
+    drawFrame();
 }
 
 uint32_t Stage::clearColor() const { return transparent_ ? 0u : (0xFF000000u | color_); }
 
-void Stage::__render() {
-    lime_window* w = nativeWindow();
-    if (session_ && session_->window() != w) session_.reset();
-    if (!w) return;
-    if (!session_) session_ = std::make_unique<RenderSession>(w);
-    session_->begin(clearColor());
+void Stage::drawFrame() {
+    lime::graphics::Renderer* renderer = window_ ? window_->renderer() : nullptr;
+    if (!renderer) return;
+    renderer->begin(clearColor());
     if (letterboxed())
-        session_->clip(static_cast<int>(offsetX_), static_cast<int>(offsetY_),
+        renderer->clip(static_cast<int>(offsetX_), static_cast<int>(offsetY_),
                        static_cast<int>(std::lround(fixedWidth_ * scale_)),
                        static_cast<int>(std::lround(fixedHeight_ * scale_)));
     const geom::Matrix layoutMatrix{scale_, 0, 0, scale_, offsetX_, offsetY_};
-    DisplayObjectContainer::render(*session_, layoutMatrix, 1.0);
-    session_->end();
+    DisplayObjectContainer::render(*renderer, layoutMatrix, 1.0);
+    renderer->present();
 }
-
-void Stage::__onWindowClosed() { session_.reset(); }
 
 // ---------------------------------------------------------------- mouse input
 
-void Stage::__onMouse(int type, double windowX, double windowY, int button) {
+void Stage::onMouse(int type, double windowX, double windowY, int button) {
     if (!(scale_ > 0)) return; // a window without area shows nothing to point at
     if (button != 0) type = lime::ui::MOUSE_MOVE;
     const double sx = (windowX * windowScale_ - offsetX_) / scale_;
@@ -148,7 +139,7 @@ void Stage::__onMouse(int type, double windowX, double windowY, int button) {
     }
 }
 
-void Stage::__onMouseLeave() { updateHover(nullptr, 0, 0); }
+void Stage::onMouseLeave() { updateHover(nullptr, 0, 0); }
 
 InteractiveObject* Stage::mouseTarget(double stageX, double stageY) {
     // The nearest mouse-enabled interactive object at or above the topmost hit.
@@ -188,13 +179,12 @@ void Stage::updateCursor(InteractiveObject* target) {
     for (InteractiveObject* o : pathBelowStage(target, this)) hand = hand || o->showsHandCursor();
     if (hand == handCursor_) return;
     handCursor_ = hand;
-    if (lime_window* w = nativeWindow())
-        lime::ui::Window::setCursorOf(w, hand ? lime::ui::Cursor::POINTER : lime::ui::Cursor::ARROW);
+    if (window_) window_->setCursor(hand ? lime::ui::Cursor::POINTER : lime::ui::Cursor::ARROW);
 }
 
 // ---------------------------------------------------------------- errors
 
-void Stage::__handleError(std::exception_ptr error) {
+void Stage::handleError(std::exception_ptr error) {
     if (!error) return;
     events::UncaughtErrorEvent event(events::UncaughtErrorEvent::UNCAUGHT_ERROR, true, true,
                                      runtime::thrownValue(error));

@@ -1,15 +1,8 @@
-// openfl.display.Stage: the root of one window's display list. It holds the root clip
-// (openfl::Lib::current()) as its first child from its creation, lays itself out for the
-// window, turns the window's frames into "enterFrame" and one drawing of the display list, and
-// its mouse input into pointer events along the display path.
-//
-// Layout: W × H are the window's size times its scale factor, truncated. Without a fixed size
-// (0 × 0) the stage is W × H, unscaled. With one, the stage keeps it and is scaled uniformly by
-// s = min(W / fixed width, H / fixed height), centred (offsets rounded half up), and drawing is
-// clipped to it, so the background colour shows around it. A fixed size with a side of 0 or
-// less counts as none. "resize" is dispatched when the stage's size changes.
-//
-// Made with std::make_shared. Main thread only. The native module must outlive the stage.
+// openfl.display.Stage: the root of one window's display list, drawn through that window. It
+// holds the root clip (openfl::Lib::current()) as its first child from its creation, lays itself
+// out for the window (see layout), turns the window's frames into "enterFrame" and one drawing,
+// and its mouse input into pointer events along the display path. Made with std::make_shared.
+// Main thread only.
 #pragma once
 
 #include "lime/ui/Window.hpp"
@@ -21,14 +14,12 @@
 
 namespace openfl::display {
 
-class RenderSession;
-
 class Stage : public DisplayObjectContainer {
 public:
     // windowWidth × windowHeight in window coordinates; color 0xRRGGBB (the top byte is ignored);
-    // transparent: cleared with alpha 0 instead of the colour. nativeWindow may be null (nothing
-    // is drawn then, and the scale factor is 1).
-    Stage(lime_window* nativeWindow, int windowWidth, int windowHeight, uint32_t color, bool transparent,
+    // transparent: cleared with alpha 0 instead of the colour. window may be null (nothing is
+    // drawn then, and the scale factor is 1); it must outlive the stage or be unset first.
+    Stage(lime::ui::Window* window, int windowWidth, int windowHeight, uint32_t color, bool transparent,
           int fixedWidth = 0, int fixedHeight = 0);
     ~Stage() override;
     std::string className() const override { return "openfl.display.Stage"; }
@@ -37,11 +28,9 @@ public:
     static Stage* current();
     std::shared_ptr<Stage> shared() { return std::static_pointer_cast<Stage>(shared_from_this()); }
 
-    // The media-layer window, set by whoever made the stage for it; may be null.
+    // The window drawn into; may be null.
     lime::ui::Window* window() const { return window_; }
     void setWindow(lime::ui::Window* window) { window_ = window; }
-    // The window drawn into: the media-layer window's handle when one is set.
-    lime_window* nativeWindow() const;
 
     const MovieClipPtr& rootClip() const { return root_; }
 
@@ -60,25 +49,28 @@ public:
 
     // --- driven by the window ---
     // The window's new size (window coordinates) and scale factor.
-    void __resize(int windowWidth, int windowHeight, double scaleFactor);
-    // One frame: "enterFrame" to every object on this stage that listens, then __render.
-    void __onFrame();
+    void resize(int windowWidth, int windowHeight, double scaleFactor);
+    // One frame: "enterFrame" to every object on this stage that listens, then drawFrame.
+    void onFrame();
     // Draws the display list once and presents it.
-    void __render();
+    void drawFrame();
     // type: lime::ui::MOUSE_DOWN, MOUSE_UP or MOUSE_MOVE; the point in window coordinates;
     // button 0 left, 1 middle, 2 right. Presses and releases of other buttons than the left one
     // only move the pointer.
-    void __onMouse(int type, double windowX, double windowY, int button = 0);
+    void onMouse(int type, double windowX, double windowY, int button = 0);
     // The pointer left the window.
-    void __onMouseLeave();
-    // Drops the textures; call before the native window closes.
-    void __onWindowClosed();
+    void onMouseLeave();
     // Dispatches "uncaughtError" (bubbling, cancelable, carrying the error's value) on the root
     // clip's LoaderInfo.uncaughtErrorEvents, then throws the error again unless a listener
     // prevented the default action. A null error does nothing.
-    void __handleError(std::exception_ptr error);
+    void handleError(std::exception_ptr error);
 
 private:
+    // W × H: the window's size times its scale factor, truncated. Without a fixed size (0 × 0)
+    // the stage is W × H, unscaled. With one, the stage keeps it and is scaled uniformly by
+    // min(W / fixed width, H / fixed height), centred (offsets rounded half up), and drawing is
+    // clipped to it, so the background colour shows around it. A fixed size with a side of 0 or
+    // less counts as none. resize dispatches "resize" when the stage's size changes.
     void layout(int width, int height);
     InteractiveObject* mouseTarget(double stageX, double stageY);
     void updateHover(InteractiveObject* target, double stageX, double stageY);
@@ -87,10 +79,8 @@ private:
     void updateCursor(InteractiveObject* target);
     uint32_t clearColor() const;
 
-    lime_window* nativeWindow_;
-    lime::ui::Window* window_ = nullptr;
+    lime::ui::Window* window_;
     MovieClipPtr root_;
-    std::unique_ptr<RenderSession> session_;
     int fixedWidth_, fixedHeight_;
     int stageWidth_ = 0, stageHeight_ = 0;
     double windowScale_ = 1;

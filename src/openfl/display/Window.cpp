@@ -4,34 +4,28 @@
 
 namespace openfl::display {
 
-Window::Window(lime::app::Application& application, lime_window* handle, std::string title,
+Window::Window(lime::app::Application& application, const lime::ui::WindowAttributes& attributes,
                std::optional<uint32_t> background, int fixedWidth, int fixedHeight)
-    : lime::ui::Window(application, handle, std::move(title)),
-      stage_(std::make_shared<Stage>(handle, width(), height(), background.value_or(0),
-                                     !background.has_value(), fixedWidth, fixedHeight)) {
-    stage_->setWindow(this);
+    : lime::ui::Window(application, attributes),
+      stage_(std::make_shared<Stage>(this, width(), height(), background.value_or(0), !background.has_value(),
+                                     fixedWidth, fixedHeight)) {
     stage = stage_.get();
 }
 
-Window::~Window() {
-    if (!closed()) stage_->__onWindowClosed();
-    releaseStage();
-}
+Window::~Window() { releaseStage(); }
 
-void Window::onRender() { stage_->__onFrame(); }
+void Window::onRender() { stage_->onFrame(); }
 
-void Window::onMouse(int type, double x, double y, int button) { stage_->__onMouse(type, x, y, button); }
+void Window::onMouse(int type, double x, double y, int button) { stage_->onMouse(type, x, y, button); }
 
-void Window::onMouseLeave() { stage_->__onMouseLeave(); }
+void Window::onMouseLeave() { stage_->onMouseLeave(); }
 
-void Window::onResize(int width, int height) { stage_->__resize(width, height, scale()); }
+void Window::onResize(int width, int height) { stage_->resize(width, height, scale()); }
 
 void Window::onFullscreen(bool fullscreen) {
     events::FullScreenEvent event(events::FullScreenEvent::FULL_SCREEN, false, false, fullscreen, true);
     stage_->dispatchEvent(event);
 }
-
-void Window::onClosing() { stage_->__onWindowClosed(); }
 
 void Window::releaseStage() {
     while (stage_->numChildren() > 0) stage_->removeChildAt(stage_->numChildren() - 1);

@@ -11,9 +11,10 @@ namespace openfl::display {
 
 class Window : public lime::ui::Window {
 public:
-    // background: the stage colour 0xRRGGBB, or none for a transparent stage. fixedWidth ×
-    // fixedHeight: the stage's fixed size (Stage), 0 × 0 for a stage of the window's size.
-    Window(lime::app::Application& application, lime_window* handle, std::string title,
+    // Opens the native window (closed() when the platform made none). background: the stage
+    // colour 0xRRGGBB, or none for a transparent stage. fixedWidth × fixedHeight: the stage's
+    // fixed size (Stage), 0 × 0 for a stage of the window's size.
+    Window(lime::app::Application& application, const lime::ui::WindowAttributes& attributes,
            std::optional<uint32_t> background, int fixedWidth = 0, int fixedHeight = 0);
     ~Window() override;
 
@@ -24,9 +25,6 @@ public:
     void onMouseLeave() override;
     void onResize(int width, int height) override;
     void onFullscreen(bool fullscreen) override;
-
-protected:
-    void onClosing() override;
 
 private:
     // Lets the stage's children go, so that none keeps a link to a stage that is gone.

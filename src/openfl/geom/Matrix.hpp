@@ -1,6 +1,8 @@
 // openfl.geom.Matrix: a 2D affine transform; maps (x, y) to (a*x + c*y + tx, b*x + d*y + ty).
 #pragma once
 
+#include <array>
+
 namespace openfl::geom {
 
 struct Matrix {
@@ -16,6 +18,8 @@ struct Matrix {
         outX = a * x + c * y + tx;
         outY = b * x + d * y + ty;
     }
+    // a b c d tx ty, as the media layer's renderer takes them.
+    std::array<double, 6> elements() const { return {a, b, c, d, tx, ty}; }
     // The inverse; the identity when the transform is singular.
     Matrix inverted() const {
         double det = a * d - b * c;

@@ -1,6 +1,7 @@
 #include "openfl/media/SoundMixer.hpp"
 
 #include "lime/app/Application.hpp"
+#include "openfl/LayerState.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -8,17 +9,9 @@
 namespace openfl::media {
 
 namespace {
-struct MixerState {
-    SoundTransform transform;
-    std::vector<std::shared_ptr<SoundChannel>> active;
-    const lime::app::Application* listening = nullptr;
-    std::weak_ptr<int> listenToken; // expires with the application's event
-};
+using MixerState = LayerState::Mixer;
 
-MixerState& state() {
-    static MixerState mixer;
-    return mixer;
-}
+MixerState& state() { return LayerState::instance().mixer; }
 
 void listenToCurrentApplication() {
     lime::app::Application* app = lime::app::Application::current();

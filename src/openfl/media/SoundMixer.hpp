@@ -13,6 +13,8 @@ namespace openfl::media {
 
 class SoundMixer {
 public:
+    // The game's limit. The native module's own (64 voices) guards the module against any caller
+    // and lies above this one, so that it never refuses a start that the mixer allows.
     static constexpr size_t kMaxChannels = 32;
 
     static SoundTransform& soundTransform();

@@ -1,19 +1,13 @@
 #include "openfl/text/Font.hpp"
 
+#include "openfl/LayerState.hpp"
 #include "runtime/Error.hpp"
 #include "runtime/StringKeyMap.hpp"
 
 namespace openfl::text {
 
 namespace {
-struct Registry {
-    std::vector<std::shared_ptr<Font>> list;
-    runtime::StringKeyMap<std::shared_ptr<Font>> byName;
-};
-Registry& registry() {
-    static Registry fonts;
-    return fonts;
-}
+LayerState::Fonts& registry() { return LayerState::instance().registeredFonts; }
 } // namespace
 
 void Font::registerFont(const runtime::ClassInfo* fontClass) {
@@ -25,7 +19,7 @@ void Font::registerFont(const runtime::ClassInfo* fontClass) {
 
 void Font::registerFont(std::shared_ptr<Font> font) {
     if (!font) return;
-    Registry& fonts = registry();
+    LayerState::Fonts& fonts = registry();
     if (font->name()) fonts.byName.set(*font->name(), font);
     fonts.list.push_back(std::move(font));
 }
@@ -46,9 +40,7 @@ const runtime::Members<Font>& Font::members() {
     static const runtime::Members<Font> table = [] {
         runtime::Members<Font> t;
         describeMembers(t);
-        t.field(
-            "fontName", [](const Font& f) { return lime::text::detail::nullableToDynamic(f.fontName()); },
-            [](Font& f, const runtime::Dynamic& v) { f.setName(lime::text::detail::dynamicToNullable(v)); });
+        t.property("fontName", &Font::fontName, &lime::text::Font::setName);
         return t;
     }();
     return table;
@@ -57,8 +49,7 @@ const runtime::Members<Font>& Font::members() {
 runtime::ClassInfo Font::classInfo() {
     runtime::ClassInfo info = runtime::classInfoOf<Font>("openfl.text.Font", "lime.text.Font");
     info.create = [](const std::vector<runtime::Dynamic>& args) -> runtime::ObjectPtr {
-        return std::make_shared<Font>(args.empty() ? std::nullopt
-                                                   : lime::text::detail::dynamicToNullable(args[0]));
+        return std::make_shared<Font>(runtime::toNullable(runtime::argAt(args, 0)));
     };
     info.staticNames = {"registerFont", "enumerateFonts"};
     info.memberNames = members().names();

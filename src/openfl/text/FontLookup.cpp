@@ -1,6 +1,7 @@
 #include "openfl/text/FontLookup.hpp"
 
 #include "lime/text/SystemFont.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/text/Font.hpp"
 #include "runtime/StringKeyMap.hpp"
 
@@ -9,10 +10,8 @@
 namespace openfl::text {
 
 namespace {
-// Per family: the font opened for it, or nullptr when neither a file nor a fallback opened.
 runtime::StringKeyMap<std::shared_ptr<const lime::text::Font>>& opened() {
-    static runtime::StringKeyMap<std::shared_ptr<const lime::text::Font>> fonts;
-    return fonts;
+    return LayerState::instance().openedFonts;
 }
 
 bool answersTo(const lime::text::Font& font, const std::string& family) {

@@ -1,6 +1,7 @@
 #include "openfl/text/TextField.hpp"
 
-#include "openfl/display/RenderSession.hpp"
+#include "lime/graphics/Renderer.hpp"
+#include "runtime/ByNameArgs.hpp"
 
 namespace openfl::text {
 
@@ -22,39 +23,32 @@ const lime::graphics::Image& TextField::image() {
     return renderer_.update(text_, format_, boxWidth_, boxHeight_);
 }
 
-void TextField::render(display::RenderSession& session, const geom::Matrix& world, double alpha) {
+void TextField::render(lime::graphics::Renderer& renderer, const geom::Matrix& world, double alpha) {
     const lime::graphics::Image& picture = image();
-    if (picture.hasPixels()) session.drawImage(picture, world, alpha, false);
+    if (picture.hasPixels()) renderer.drawImage(picture, world.elements(), alpha, false);
 }
 
-namespace {
+} // namespace openfl::text
+
+// The field's type by name: "input", or "dynamic" for anything else.
+template <> struct runtime::ByName<openfl::text::TextFieldType> {
+    using Type = openfl::text::TextFieldType;
+    static Dynamic get(Type type) { return type == Type::INPUT ? "input" : "dynamic"; }
+    static Type set(const Dynamic& v) { return v.toText() == "input" ? Type::INPUT : Type::DYNAMIC; }
+};
+
+namespace openfl::text {
+
 using runtime::Dynamic;
-double toNumber(const Dynamic& v) { return v.asFloat(); }
-} // namespace
 
 const runtime::Members<TextField>& TextField::members() {
     static const runtime::Members<TextField> table = [] {
         runtime::Members<TextField> t;
-        t.field(
-            "text", [](const TextField& f) { return Dynamic(f.text()); },
-            [](TextField& f, const Dynamic& v) { f.setText(v.toText()); });
-        t.field(
-            "width", [](const TextField& f) { return Dynamic(f.width()); },
-            [](TextField& f, const Dynamic& v) { f.setWidth(toNumber(v)); });
-        t.field(
-            "height", [](const TextField& f) { return Dynamic(f.height()); },
-            [](TextField& f, const Dynamic& v) { f.setHeight(toNumber(v)); });
-        t.field(
-            "type",
-            [](const TextField& f) {
-                return Dynamic(f.type() == TextFieldType::INPUT ? "input" : "dynamic");
-            },
-            [](TextField& f, const Dynamic& v) {
-                f.setType(v.toText() == "input" ? TextFieldType::INPUT : TextFieldType::DYNAMIC);
-            });
-        t.field(
-            "selectable", [](const TextField& f) { return Dynamic(f.selectable()); },
-            [](TextField& f, const Dynamic& v) { f.setSelectable(v.asBool()); });
+        t.property("text", &TextField::text, &TextField::setText);
+        t.property("width", &TextField::width, &TextField::setWidth);
+        t.property("height", &TextField::height, &TextField::setHeight);
+        t.property("type", &TextField::type, &TextField::setType);
+        t.property("selectable", &TextField::selectable, &TextField::setSelectable);
         t.field(
             "defaultTextFormat",
             [](const TextField& f) { return Dynamic(std::make_shared<TextFormat>(f.defaultTextFormat())); },

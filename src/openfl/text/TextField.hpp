@@ -45,7 +45,7 @@ public:
     void setTextFormat(const TextFormat& format) { format_.merge(format); }
 
     geom::Rectangle contentBounds() const override { return {0, 0, boxWidth_, boxHeight_}; }
-    void render(display::RenderSession& session, const geom::Matrix& world, double alpha) override;
+    void render(lime::graphics::Renderer& renderer, const geom::Matrix& world, double alpha) override;
 
     // The field's picture, brought up to date with its text, box and format.
     const lime::graphics::Image& image();

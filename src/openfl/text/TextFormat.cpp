@@ -1,5 +1,7 @@
 #include "openfl/text/TextFormat.hpp"
 
+#include "runtime/ByNameArgs.hpp"
+
 #include <cmath>
 
 namespace openfl::text {
@@ -12,30 +14,24 @@ void TextFormat::merge(const TextFormat& other) {
 
 namespace {
 using runtime::Dynamic;
-Dynamic optionalToDynamic(const std::optional<int32_t>& v) { return v ? Dynamic(*v) : Dynamic(); }
-// Numbers as 32-bit patterns (0xFF000000 arrives as a Float); anything else unsets.
-std::optional<int32_t> optionalInt(const Dynamic& v) {
-    if (v.isInt()) return v.asInt();
-    const double d = v.isFloat() ? v.asFloat() : NAN;
-    if (!(std::fabs(d) < 9.0e18)) return std::nullopt;
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(d)));
-}
+// Null or a number as a 32-bit pattern (0xFF000000 arrives as a Float); anything else unsets.
+struct Bits {
+    static Dynamic get(const std::optional<int32_t>& v) { return v ? Dynamic(*v) : Dynamic(); }
+    static std::optional<int32_t> set(const Dynamic& v) {
+        if (v.isInt()) return v.asInt();
+        const double d = v.isFloat() ? v.asFloat() : NAN;
+        if (!(std::fabs(d) < 9.0e18)) return std::nullopt;
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(d)));
+    }
+};
 } // namespace
 
 const runtime::Members<TextFormat>& TextFormat::members() {
     static const runtime::Members<TextFormat> table = [] {
         runtime::Members<TextFormat> t;
-        t.field(
-            "font", [](const TextFormat& f) { return f.font ? Dynamic(*f.font) : Dynamic(); },
-            [](TextFormat& f, const Dynamic& v) {
-                f.font = v.isNull() ? runtime::NullableString() : runtime::NullableString(v.toText());
-            });
-        t.field(
-            "size", [](const TextFormat& f) { return optionalToDynamic(f.size); },
-            [](TextFormat& f, const Dynamic& v) { f.size = optionalInt(v); });
-        t.field(
-            "color", [](const TextFormat& f) { return optionalToDynamic(f.color); },
-            [](TextFormat& f, const Dynamic& v) { f.color = optionalInt(v); });
+        t.field("font", &TextFormat::font);
+        t.fieldAs<Bits>("size", &TextFormat::size);
+        t.fieldAs<Bits>("color", &TextFormat::color);
         return t;
     }();
     return table;
@@ -44,9 +40,9 @@ const runtime::Members<TextFormat>& TextFormat::members() {
 runtime::ClassInfo TextFormat::classInfo() {
     runtime::ClassInfo info = runtime::classInfoOf<TextFormat>("openfl.text.TextFormat", "");
     info.create = [](const std::vector<Dynamic>& args) -> runtime::ObjectPtr {
-        auto at = [&args](size_t i) { return i < args.size() ? args[i] : Dynamic(); };
-        runtime::NullableString font = at(0).isNull() ? runtime::NullableString() : at(0).toText();
-        return std::make_shared<TextFormat>(std::move(font), optionalInt(at(1)), optionalInt(at(2)));
+        using runtime::argAt;
+        return std::make_shared<TextFormat>(runtime::toNullable(argAt(args, 0)), Bits::set(argAt(args, 1)),
+                                            Bits::set(argAt(args, 2)));
     };
     info.memberNames = members().names();
     return info;

@@ -3,6 +3,7 @@
 #include "lime/graphics/Image.hpp"
 #include "lime/media/AudioBuffer.hpp"
 #include "lime/utils/Assets.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/display/BitmapData.hpp"
 #include "openfl/media/Sound.hpp"
 #include "openfl/text/Font.hpp"
@@ -13,10 +14,7 @@ namespace {
 bool caching(bool useCache) { return useCache && Assets::cache().enabled; }
 } // namespace
 
-AssetCache& Assets::cache() {
-    static AssetCache shared;
-    return shared;
-}
+AssetCache& Assets::cache() { return LayerState::instance().assetCache; }
 
 runtime::NullableString Assets::getText(std::string_view id) { return lime::utils::Assets::getText(id); }
 

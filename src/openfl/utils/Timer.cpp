@@ -1,6 +1,7 @@
 #include "openfl/utils/Timer.hpp"
 
 #include "lime/system/System.hpp"
+#include "openfl/LayerState.hpp"
 #include "openfl/events/TimerEvent.hpp"
 
 #include <algorithm>
@@ -10,11 +11,7 @@
 namespace openfl::utils {
 
 namespace {
-// Running timers in the order they were started; the servicing fires them in that order.
-std::vector<Timer*>& runningTimers() {
-    static std::vector<Timer*> timers;
-    return timers;
-}
+std::vector<Timer*>& runningTimers() { return LayerState::instance().runningTimers; }
 void forget(Timer* t) {
     auto& list = runningTimers();
     list.erase(std::remove(list.begin(), list.end(), t), list.end());

@@ -1,0 +1,3 @@
+// Below the media layer (lime/) and the display layer (openfl/).
+#include "runtime/Object.hpp"
+#include <string>

@@ -1,0 +1,1 @@
+void draw(lime_texture* texture);

@@ -1,0 +1,1 @@
+#include "openfl/display/Stage.hpp"

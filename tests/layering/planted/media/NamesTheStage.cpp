@@ -1,0 +1,1 @@
+openfl::display::Stage* stage = nullptr;

@@ -1,0 +1,1 @@
+#include "lime/system/System.hpp"
