@@ -18,7 +18,7 @@ test=(
   clang libclang-rt-14-dev tzdata
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth xdotool x11-utils xfonts-base libx11-dev imagemagick python3
-  fonts-dejavu-extra
+  fonts-dejavu-core fonts-dejavu-extra
   openbox
   g++-mingw-w64-x86-64-posix wine64 wine googletest
   libz-mingw-w64-dev nasm
